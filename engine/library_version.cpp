@@ -1,0 +1,5 @@
+#include "engine/library_version.h"
+
+const char* zvcommon_version() {
+    return "13.1.24";
+}
