@@ -1,0 +1,63 @@
+#pragma once
+// The framework's account-key service for key 9, the GL account key. A full account is prefix A,
+// B and C, a base part and a suffix, each of a fixed width (0 = the company has no such section).
+//
+// Unformatted, a key is its parts padded with blanks to their widths and put together, trailing
+// blanks dropped: so a prefix key is the plain concatenation of its parts ("01" + "10" = "0110")
+// and an empty part followed by a non-empty one keeps the positions of what follows. Formatted,
+// the parts are joined with the separator of the display mask.
+//
+// Sections: 0 full account, 1-3 prefixes A-C, 4 base part, 5 suffix, 6 prefix part (A+B+C),
+// 7 base account (base part + suffix), 9 AB key, 10 ABC key.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+class SqliteDb;
+
+struct AccountKeyDefinition {
+    // Widths of the sections 1 (A) to 5 (suffix); index 0 unused.
+    std::array<int, 6> width{0, 0, 0, 0, 10, 0};
+    // The company's names of the sections (prefix levels), index 1-5.
+    std::array<std::string, 6> description{};
+    char separator = '-';
+
+    int PrefixCount() const;
+    int PrefixWidth() const { return width[1] + width[2] + width[3]; }
+    int BaseWidth() const { return width[4] + width[5]; }
+    int TotalWidth() const { return PrefixWidth() + BaseWidth(); }
+    // A definition is usable when prefix levels are used from A down without gaps, a base part
+    // exists, and the longest ABC key stays under 31 characters.
+    bool IsValid(std::string* why = nullptr) const;
+};
+
+// The definition in use (a new process: no prefixes, a 10-character base part).
+const AccountKeyDefinition& xk_definition();
+void xk_use_definition(const AccountKeyDefinition& definition);
+// Reads the company's definition from its store and puts it in use; false on a read error.
+bool xk_load_definition(SqliteDb& db);
+// Writes a definition into a company store (the tables must exist).
+bool xk_store_definition(SqliteDb& db, const AccountKeyDefinition& definition);
+
+} // namespace platform
+
+inline constexpr short kGLAccountKey = 9;
+
+// The formatted full key built from its five parts.
+std::string xk_build_key(short key, const std::string& a, const std::string& b, const std::string& c,
+                         const std::string& base, const std::string& suffix);
+// Section `section` of an unformatted key, blanks trimmed; "" when the text is too short.
+std::string xk_get_section(short key, short section, const std::string& unformatted);
+std::string xk_format_field(short key, short section, const std::string& unformatted);
+std::string xk_unformat_field(short key, short section, const std::string& text);
+// The display mask of a section: 'X' per character, the separator between parts.
+std::string xk_mask(short key, short section);
+// The number of prefix sections (0-3).
+int xk_num_sections(short key);
+// Fills one flag per section (0-15): non-zero when the company's key has that section.
+void xk_valid_sections(short key, short reserved, std::array<std::int16_t, 16>& flags);
+// Whether the key has prefix sections.
+bool xk_prefixed(short key);

@@ -1,0 +1,77 @@
+#include "platform/kvio/kvio_schema.h"
+
+#include "platform/kvio/kvio_data_file.h"
+#include "platform/kvio/kvio_log.h"
+
+#include <map>
+
+namespace platform {
+
+namespace {
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS kvio_schema (
+    name TEXT PRIMARY KEY,
+    version INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS gl_control (
+    id INTEGER PRIMARY KEY CHECK (id = 1),
+    company_name TEXT NOT NULL DEFAULT '',
+    accounting_method INTEGER NOT NULL DEFAULT 3 CHECK (accounting_method BETWEEN 1 AND 3),
+    fiscal_level INTEGER NOT NULL DEFAULT 1 CHECK (fiscal_level BETWEEN 1 AND 4)
+);
+INSERT OR IGNORE INTO gl_control (id) VALUES (1);
+CREATE TABLE IF NOT EXISTS gl_key_section (
+    section INTEGER PRIMARY KEY CHECK (section BETWEEN 1 AND 5),
+    width INTEGER NOT NULL CHECK (width BETWEEN 0 AND 20),
+    description TEXT NOT NULL DEFAULT ''
+);
+INSERT OR IGNORE INTO gl_key_section (section, width, description) VALUES
+    (1, 0, ''), (2, 0, ''), (3, 0, ''), (4, 10, 'Account'), (5, 0, '');
+CREATE TABLE IF NOT EXISTS gl_budget_section (
+    section INTEGER PRIMARY KEY CHECK (section BETWEEN 117 AND 126),
+    description TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS gl_field_def (
+    field_no INTEGER PRIMARY KEY,
+    code TEXT NOT NULL UNIQUE,
+    description TEXT NOT NULL,
+    width INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS gl_header (
+    record_no INTEGER NOT NULL,
+    column_name TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (record_no, column_name)
+);
+)sql";
+} // namespace
+
+bool kvio_create_schema(SqliteDb& db) {
+    if (!db.Exec(kSchema))
+        return false;
+    SqliteStmt stmt = db.Prepare("INSERT INTO kvio_schema(name, version) VALUES ('kvio', ?) "
+                                 "ON CONFLICT(name) DO UPDATE SET version = excluded.version");
+    return stmt.Valid() && stmt.Bind(1, kKvioSchemaVersion).Run();
+}
+
+std::shared_ptr<SqliteDb> kvio_company_store() {
+    const std::string& folder = kvio_company_folder();
+    if (folder.empty())
+        return nullptr;
+    // Prefer the store of a data file already open on the folder.
+    if (const kvioFile* file = kvio_find_open_file(folder))
+        return file->Store();
+    static std::map<std::string, std::shared_ptr<SqliteDb>> own;
+    auto& slot = own[folder];
+    if (slot && slot->IsOpen())
+        return slot;
+    auto db = std::make_shared<SqliteDb>();
+    if (!db->Open(folder + "/" + kCompanyStoreName, SqliteDb::Mode::ReadOnly)) {
+        kvio_log("company store in " + folder + " cannot be read: " + db->LastError());
+        return nullptr;
+    }
+    slot = db;
+    return slot;
+}
+
+} // namespace platform

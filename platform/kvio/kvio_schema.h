@@ -1,0 +1,19 @@
+#pragma once
+// The framework's tables in company.sqlite: control data, the account-key definition, budget
+// sections, the GL master file's field definitions and its header records.
+
+#include "platform/kvio/sqlite_db.h"
+
+namespace platform {
+
+inline constexpr int kKvioSchemaVersion = 1;
+
+// Creates the tables when missing and records the schema version; false with the reason in
+// db.LastError() on failure. Leaves existing rows alone.
+bool kvio_create_schema(SqliteDb& db);
+
+// The shared store of the current company folder: the store of a data file open on that folder, or
+// a read-only connection of its own. Null (and a log line) when the store cannot be opened.
+std::shared_ptr<SqliteDb> kvio_company_store();
+
+} // namespace platform

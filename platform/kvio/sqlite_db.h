@@ -1,0 +1,85 @@
+#pragma once
+// A small RAII layer over SQLite: one connection, prepared statements with bound parameters only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqliteStmt;
+
+class SqliteDb {
+public:
+    enum class Mode { ReadOnly, ReadWrite, Create };
+
+    SqliteDb() = default;
+    ~SqliteDb();
+    SqliteDb(const SqliteDb&) = delete;
+    SqliteDb& operator=(const SqliteDb&) = delete;
+
+    // Opens the database file; false (and the reason in LastError) when it cannot be opened. A file
+    // that is not a database is found out here, by reading its schema.
+    bool Open(const std::string& path, Mode mode);
+    void Close();
+    bool IsOpen() const { return m_db != nullptr; }
+    const std::string& Path() const { return m_path; }
+
+    // Runs statements without parameters (schema text); false with LastError on failure.
+    bool Exec(const char* sql);
+    SqliteStmt Prepare(std::string_view sql);
+    std::int64_t LastInsertRowId() const;
+    const std::string& LastError() const { return m_error; }
+    void SetError(std::string text) { m_error = std::move(text); }
+    sqlite3* Handle() const { return m_db; }
+
+private:
+    sqlite3* m_db = nullptr;
+    std::string m_path;
+    std::string m_error;
+};
+
+// A prepared statement. Row() steps to the next row; Done() tells a finished statement from a
+// failed one. Parameters are numbered from 1.
+class SqliteStmt {
+public:
+    SqliteStmt() = default;
+    SqliteStmt(SqliteDb* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    ~SqliteStmt();
+    SqliteStmt(SqliteStmt&& other) noexcept;
+    SqliteStmt& operator=(SqliteStmt&& other) noexcept;
+    SqliteStmt(const SqliteStmt&) = delete;
+    SqliteStmt& operator=(const SqliteStmt&) = delete;
+
+    bool Valid() const { return m_stmt != nullptr; }
+    SqliteStmt& Bind(int index, std::int64_t value);
+    SqliteStmt& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
+    SqliteStmt& Bind(int index, std::string_view text);
+    SqliteStmt& Bind(int index, const char* text) { return Bind(index, std::string_view(text)); }
+    SqliteStmt& Bind(int index, const std::string& text) { return Bind(index, std::string_view(text)); }
+    SqliteStmt& BindBlob(int index, const void* data, int size);
+    SqliteStmt& BindNull(int index);
+    void Reset();
+
+    // Steps once: true when a row is there. Afterwards Failed() tells an error from the end.
+    bool Row();
+    bool Failed() const { return m_failed; }
+    // Steps a statement that returns no rows; false on error.
+    bool Run();
+
+    std::int64_t Int(int column) const;
+    std::string Text(int column) const;
+    const void* Blob(int column, int* size) const;
+    bool IsNull(int column) const;
+
+private:
+    SqliteDb* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+    bool m_failed = false;
+};
+
+} // namespace platform
