@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QImage>
+
+// The picture of an image instruction. It loads itself from the bytes a design file stores (a BMP
+// file image, a PNG, or a device-independent bitmap without its file header) and keeps those bytes,
+// so that saving hands back exactly what was loaded and a stored picture is written back byte for
+// byte. A picture made any other way (from an image, or cut out of another picture) saves as BMP.
+class reVarod {
+public:
+    reVarod() = default;
+    reVarod(const reVarod&) = default;
+    reVarod& operator=(const reVarod&) = default;
+    virtual ~reVarod() = default;
+
+    // False, leaving the object as it was, when the bytes are not a picture of a known kind.
+    bool LoadBitmapMemory(std::vector<std::uint8_t> bytes);
+    bool LoadBitmapMemory(const std::uint8_t* data, std::size_t size);
+    // The bytes of a picture file; false when it cannot be read or is not a picture.
+    bool LoadBitmapFile(const std::string& path);
+
+    // The picture's stored bytes; false when the object holds no picture.
+    bool SaveBitmapMemory(std::vector<std::uint8_t>& bytes) const;
+
+    // Takes a picture made in memory; it has no stored bytes and saves as BMP.
+    void SetImage(const QImage& image);
+
+    bool IsEmpty() const { return m_image.isNull(); }
+    const QImage& Image() const { return m_image; }
+    int PixelWidth() const { return m_image.width(); }
+    int PixelHeight() const { return m_image.height(); }
+    // The bytes the picture was loaded from (empty for a picture made in memory).
+    const std::vector<std::uint8_t>& StoredData() const { return m_stored; }
+
+    // A new picture of the pixels in [left, right) x [top, bottom), clipped to this picture.
+    std::unique_ptr<reVarod> CopyBitmapRect(int left, int top, int right, int bottom) const;
+
+private:
+    QImage m_image;
+    std::vector<std::uint8_t> m_stored;
+};
