@@ -246,10 +246,3 @@ short translate_monthly_field_to_period(const std::string& code) {
     }
     return 0;
 }
-
-std::string get_field_description(const std::string&, const GlmDataFile*, short* width) {
-    if (width != nullptr) {
-        *width = 0;
-    }
-    return {};
-}

@@ -54,6 +54,6 @@ short translate_monthly_field_to_period(const std::string& code);
 
 // The code's description from the field definitions of the GL master file, and its display width
 // when `width` is given.
-// Seam: the field definitions of the GL master file are not bound yet, so this answers an empty
-// description and width 0 until the GL field descriptions are built.
+// For a history code ("AHYP4#3") the part before the "#" is looked up and every "X" of its
+// description becomes the text after the "#". A code the file does not define answers "" and width 0.
 std::string get_field_description(const std::string& code, const GlmDataFile* glm, short* width);
