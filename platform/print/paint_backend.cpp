@@ -1,0 +1,155 @@
+#include "platform/print/paint_backend.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QPen>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+namespace platform::print {
+
+namespace {
+
+constexpr int kPdfDotsPerInch = 1000;
+constexpr int kRuleWidth = 10;       // thousandths of an inch
+constexpr int kTopRuleOffset = 8;    // below the top of the band
+constexpr int kSingleRuleOffset = 10; // above the bottom of the band
+constexpr int kDoubleRuleGap = 16;
+
+QColor colour_of(std::uint32_t bgr) {
+    return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                  static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+QPageLayout layout_for(const PageInfo& page) {
+    const int portraitWidth = page.landscape ? page.paperHeight : page.paperWidth;
+    const int portraitHeight = page.landscape ? page.paperWidth : page.paperHeight;
+    const QPageSize size(QSizeF(portraitWidth / 1000.0, portraitHeight / 1000.0), QPageSize::Inch, QString(),
+                         QPageSize::FuzzyMatch);
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+}
+
+} // namespace
+
+PaintBackend::PaintBackend(QPagedPaintDevice* device, int dotsPerInch) { setDevice(device, dotsPerInch); }
+
+void PaintBackend::setDevice(QPagedPaintDevice* device, int dotsPerInch) {
+    m_device = device;
+    m_scale = dotsPerInch / 1000.0;
+}
+
+PaintBackend::~PaintBackend() {
+    if (m_painter.isActive()) {
+        m_painter.end();
+    }
+}
+
+double PaintBackend::x(int position) const { return (m_page.margin + position) * m_scale; }
+
+double PaintBackend::y(int room) const { return (m_page.margin + m_page.printableHeight - room) * m_scale; }
+
+void PaintBackend::beginPage(const PageInfo& page) {
+    if (m_failed || m_device == nullptr) {
+        m_failed = true;
+        return;
+    }
+    m_page = page;
+    m_device->setPageLayout(layout_for(page));
+    if (m_pages == 0) {
+        if (!m_painter.begin(m_device)) {
+            m_failed = true;
+            return;
+        }
+    } else if (!m_device->newPage()) {
+        m_failed = true;
+        return;
+    }
+    ++m_pages;
+}
+
+void PaintBackend::line(const PlacedLine& line) {
+    if (m_failed || !m_painter.isActive()) {
+        return;
+    }
+    for (const auto& p : line.fields) {
+        if (!p.field.text.empty()) {
+            // Point sizes are physical: the painter resolves them with the device's resolution.
+            m_painter.setFont(m_metrics.qfont(p.field.font));
+            m_painter.setPen(colour_of(font_face(p.field.font).colour));
+            m_painter.drawText(QPointF(x(p.textX), y(line.top - p.ascent)), qstring_from_cp1252(p.field.text));
+        }
+        if (p.field.border == 0) {
+            continue;
+        }
+        QPen pen(Qt::black);
+        pen.setWidthF(kRuleWidth * m_scale);
+        pen.setCapStyle(Qt::FlatCap);
+        m_painter.setPen(pen);
+        auto rule = [&](int room) { m_painter.drawLine(QPointF(x(p.boxLeft), y(room)), QPointF(x(p.boxRight), y(room))); };
+        const int bottom = line.top - line.height;
+        if ((p.field.border & kBorderTop) != 0) {
+            rule(line.top - kTopRuleOffset);
+        }
+        if ((p.field.border & kBorderDoubleBelow) != 0) {
+            rule(bottom + kSingleRuleOffset + kDoubleRuleGap);
+            rule(bottom + kSingleRuleOffset);
+        } else if ((p.field.border & kBorderBelow) != 0) {
+            rule(bottom + kSingleRuleOffset);
+        }
+    }
+}
+
+void PaintBackend::bitmap(const QImage& image, int left, int top, int right, int bottom) {
+    if (m_failed || !m_painter.isActive() || image.isNull()) {
+        return;
+    }
+    m_painter.drawImage(QRectF(QPointF(x(left), y(top)), QPointF(x(right), y(bottom))), image);
+}
+
+bool PaintBackend::finish() {
+    if (m_painter.isActive() && !m_painter.end()) {
+        m_failed = true;
+    }
+    return !m_failed;
+}
+
+PdfBackend::PdfBackend(const std::string& path, const std::string& title)
+    : PaintBackend(nullptr, kPdfDotsPerInch), m_writer(std::make_unique<QPdfWriter>(QString::fromStdString(path))),
+      m_path(path) {
+    m_writer->setResolution(kPdfDotsPerInch);
+    m_writer->setTitle(qstring_from_cp1252(title));
+    m_writer->setCreator(QStringLiteral("zv"));
+    setDevice(m_writer.get(), kPdfDotsPerInch);
+}
+
+PdfBackend::~PdfBackend() = default;
+
+bool PdfBackend::finish() { return PaintBackend::finish(); }
+
+QtPrinterBackend::QtPrinterBackend(QPrinter& printer) : PaintBackend(&printer, printer.resolution()) {
+    printer.setFullPage(true);
+}
+
+PreviewBackend::PreviewBackend(std::string title)
+    : m_recording(std::make_unique<FontFileMetrics>()), m_title(std::move(title)) {}
+
+bool PreviewBackend::finish() {
+    m_recording.finish();
+    if (m_recording.events().empty()) {
+        return true;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(m_title));
+    QPrintPreviewDialog dialog(&printer);
+    dialog.setWindowTitle(QString::fromStdString(m_title));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, [this](QPrinter* target) {
+        QtPrinterBackend backend(*target);
+        replay(m_recording.events(), backend);
+        backend.finish();
+    });
+    dialog.exec();
+    return true;
+}
+
+} // namespace platform::print

@@ -1,0 +1,260 @@
+#include "platform/print/print_fonts.h"
+
+#include "platform/print/xpf_font.h"
+
+#include <QFont>
+#include <QFile>
+#include <QFontDatabase>
+#include <QRawFont>
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace platform::print {
+
+namespace {
+
+bool same_no_case(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+enum class Family { Sans, Serif, Mono, Other };
+
+Family family_of(std::string_view face) {
+    for (auto name : {"Arial", "Helvetica", "MS Sans Serif", "Tahoma", "Verdana"}) {
+        if (same_no_case(face, name)) {
+            return Family::Sans;
+        }
+    }
+    for (auto name : {"Times New Roman", "Times"}) {
+        if (same_no_case(face, name)) {
+            return Family::Serif;
+        }
+    }
+    for (auto name : {"Courier New", "Courier"}) {
+        if (same_no_case(face, name)) {
+            return Family::Mono;
+        }
+    }
+    return Family::Other;
+}
+
+std::string existing(std::initializer_list<std::string> candidates) {
+    for (const auto& path : candidates) {
+        if (QFile::exists(QString::fromStdString(path))) {
+            return path;
+        }
+    }
+    return {};
+}
+
+std::string liberation_file(const char* family, bool bold, bool italic) {
+    const char* style = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
+    const std::string name = std::string("Liberation") + family + "-" + style + ".ttf";
+    return existing({"/usr/share/fonts/truetype/liberation2/" + name, "/usr/share/fonts/truetype/liberation/" + name});
+}
+
+std::string dejavu_file(bool bold, bool italic) {
+    const char* style = bold ? (italic ? "-BoldOblique" : "-Bold") : (italic ? "-Oblique" : "");
+    return existing({std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + style + ".ttf"});
+}
+
+// Windows-1252 code points of the bytes 0x80 to 0x9F (0 where the code page leaves a byte undefined;
+// such bytes are shown as the C1 control of the same value).
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+char16_t cp1252_char(unsigned char c) {
+    if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) {
+        return kCp1252High[c - 0x80];
+    }
+    return static_cast<char16_t>(c);
+}
+
+// One raw font per file, at a pixel size of one design unit per pixel, so its advances are the
+// file's own design advances.
+struct RawFile {
+    QRawFont raw;
+    QString family; // the family under which the file is registered for drawing
+    int unitsPerEm = 0;
+    std::array<int, 256> advance{};
+    double ascent = 0;
+    double descent = 0;
+    double leading = 0;
+};
+
+RawFile* raw_file(const std::string& path) {
+    static std::map<std::string, std::unique_ptr<RawFile>> files;
+    auto it = files.find(path);
+    if (it != files.end()) {
+        return it->second.get();
+    }
+    auto file = std::make_unique<RawFile>();
+    file->raw = QRawFont(QString::fromStdString(path), 12, QFont::PreferNoHinting);
+    RawFile* result = nullptr;
+    if (file->raw.isValid() && file->raw.unitsPerEm() > 0) {
+        file->unitsPerEm = static_cast<int>(file->raw.unitsPerEm());
+        file->raw.setPixelSize(file->unitsPerEm);
+        for (int c = 0; c < 256; ++c) {
+            const QString text(QChar(cp1252_char(static_cast<unsigned char>(c))));
+            const auto glyphs = file->raw.glyphIndexesForString(text);
+            if (glyphs.isEmpty()) {
+                continue;
+            }
+            const auto advances = file->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+            file->advance[static_cast<std::size_t>(c)] =
+                advances.isEmpty() ? 0 : static_cast<int>(std::lround(advances.front().x()));
+        }
+        file->ascent = file->raw.ascent();
+        file->descent = file->raw.descent();
+        file->leading = file->raw.leading();
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+        const auto families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        file->family = families.isEmpty() ? file->raw.familyName() : families.front();
+        result = file.get();
+    }
+    files.emplace(path, std::move(file));
+    return result;
+}
+
+} // namespace
+
+FontFace font_face(short font) {
+    FontFace result;
+    const auto spec = xpf_fs_construct(font);
+    if (spec == nullptr) {
+        return result;
+    }
+    result.face = spec->FaceName();
+    result.pointSize = std::max<int>(1, spec->point_size);
+    result.bold = spec->IsBold();
+    result.italic = spec->IsItalic();
+    result.underline = spec->IsUnderline();
+    result.strikeOut = spec->IsStrikeOut();
+    result.colour = spec->Colour();
+    return result;
+}
+
+std::string font_file_for(std::string_view face, bool bold, bool italic) {
+    std::string path;
+    switch (family_of(face)) {
+    case Family::Sans:
+        path = liberation_file("Sans", bold, italic);
+        break;
+    case Family::Serif:
+        path = liberation_file("Serif", bold, italic);
+        break;
+    case Family::Mono:
+        path = liberation_file("Mono", bold, italic);
+        break;
+    case Family::Other:
+        break;
+    }
+    return path.empty() ? dejavu_file(bold, italic) : path;
+}
+
+QString qstring_from_cp1252(std::string_view text) {
+    QString result;
+    result.reserve(static_cast<qsizetype>(text.size()));
+    for (char c : text) {
+        result.append(QChar(cp1252_char(static_cast<unsigned char>(c))));
+    }
+    return result;
+}
+
+const FontFace& FontMetrics::face(short font) {
+    auto it = m_faces.find(font);
+    if (it == m_faces.end()) {
+        it = m_faces.emplace(font, font_face(font)).first;
+    }
+    return it->second;
+}
+
+int SyntheticMetrics::textWidth(short font, std::string_view text) {
+    return static_cast<int>(text.size()) * face(font).pointSize * 10;
+}
+
+int SyntheticMetrics::lineHeight(short font) { return face(font).pointSize * 16; }
+
+int SyntheticMetrics::ascent(short font) { return face(font).pointSize * 12; }
+
+struct FontFileMetrics::Loaded {
+    RawFile* file = nullptr; // null: the synthetic fallback measures this font
+    double scale = 0;        // thousandths of an inch per design unit
+    int lineHeight = 0;
+    int ascent = 0;
+};
+
+FontFileMetrics::FontFileMetrics() = default;
+FontFileMetrics::~FontFileMetrics() = default;
+
+FontFileMetrics::Loaded& FontFileMetrics::loaded(short font) {
+    auto it = m_loaded.find(font);
+    if (it != m_loaded.end()) {
+        return *it->second;
+    }
+    auto entry = std::make_unique<Loaded>();
+    const FontFace& f = face(font);
+    const std::string path = font_file_for(f.face, f.bold, f.italic);
+    entry->file = path.empty() ? nullptr : raw_file(path);
+    if (entry->file != nullptr) {
+        entry->scale = f.pointSize * 1000.0 / 72.0 / entry->file->unitsPerEm;
+        const double units = entry->file->ascent + entry->file->descent + entry->file->leading;
+        entry->lineHeight = static_cast<int>(std::lround(units * entry->scale));
+        entry->ascent = static_cast<int>(std::lround(entry->file->ascent * entry->scale));
+    }
+    return *m_loaded.emplace(font, std::move(entry)).first->second;
+}
+
+int FontFileMetrics::textWidth(short font, std::string_view text) {
+    Loaded& l = loaded(font);
+    if (l.file == nullptr) {
+        return m_fallback.textWidth(font, text);
+    }
+    long long units = 0;
+    for (char c : text) {
+        units += l.file->advance[static_cast<unsigned char>(c)];
+    }
+    return static_cast<int>(std::llround(static_cast<double>(units) * l.scale));
+}
+
+int FontFileMetrics::lineHeight(short font) {
+    Loaded& l = loaded(font);
+    return l.file == nullptr ? m_fallback.lineHeight(font) : l.lineHeight;
+}
+
+int FontFileMetrics::ascent(short font) {
+    Loaded& l = loaded(font);
+    return l.file == nullptr ? m_fallback.ascent(font) : l.ascent;
+}
+
+QFont FontFileMetrics::qfont(short font) {
+    const Loaded& l = loaded(font);
+    const FontFace& f = face(font);
+    QFont result(l.file != nullptr ? l.file->family : QStringLiteral("DejaVu Sans"));
+    result.setBold(f.bold);
+    result.setItalic(f.italic);
+    result.setUnderline(f.underline);
+    result.setStrikeOut(f.strikeOut);
+    result.setPointSizeF(f.pointSize);
+    result.setKerning(false);
+    result.setHintingPreference(QFont::PreferNoHinting);
+    result.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    return result;
+}
+
+} // namespace platform::print
