@@ -24,7 +24,7 @@ extern "C" {
 // Copies the module description and the library's version into the caller's buffers, each cut to its
 // size and always terminated; a buffer that is null or has a size of 0 or less is left untouched.
 __attribute__((visibility("default"))) void x_dll_version(char* description, int description_size,
-                                                         char* version, int version_size);
+                                                          char* version, int version_size);
 
 // Upgrade query of the framework: nothing to upgrade.
 __attribute__((visibility("default"))) int x_upgrade_dllcall();
