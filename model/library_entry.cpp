@@ -1,10 +1,9 @@
 #include "model/library_entry.h"
 
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/library_version.h"
+#include "platform/core/text.h"
 
 namespace {
 
@@ -22,10 +21,7 @@ void copy_bounded(const char* text, char* buffer, int size) {
     if (buffer == nullptr || size <= 0) {
         return;
     }
-    const std::size_t room = static_cast<std::size_t>(size) - 1;
-    const std::size_t length = std::min(std::strlen(text), room);
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
+    platform::copyTerminated(text, buffer, static_cast<std::size_t>(size));
 }
 
 } // namespace
