@@ -1,23 +1,14 @@
 #include "gl/glm_data_file.h"
 
-GlmDataFile::GlmDataFile(short fileNumber, bool) : GlmDataFile(StatusTag{}, fileNumber, kOpened) {}
-
-GlmDataFile::GlmDataFile(StatusTag, short fileNumber, short constructorStatus)
-    : m_fileNumber(fileNumber), m_constructorStatus(constructorStatus) {}
-
-GlmDataFile GlmDataFile::FailedOpen(short fileNumber) {
-    return GlmDataFile(StatusTag{}, fileNumber, kOpenFailed);
-}
-
-bool GlmDataFile::GetHeaderValue(short record, const std::string& column, std::string& value) const {
-    auto found = m_headerValues.find({record, column});
-    if (found == m_headerValues.end()) {
-        return false;
+GlmDataFile::GlmDataFile(short file_number, kvioFile::OpenMode open_mode, kvioFile::ShareMode share_mode)
+    : kvioDataFile(open_mode, share_mode, 0, 0) {
+    if (PromptedOpen("GLM", file_number, std::string(), 0, false, false, false) != kvioStatus::OK) {
+        m_constructor_status = kOpenFailed;
     }
-    value = found->second;
-    return true;
 }
 
-void GlmDataFile::SetHeaderValue(short record, const std::string& column, const std::string& value) {
-    m_headerValues[{record, column}] = value;
+GlmDataFile::GlmDataFile(short file_number, bool wrap) : kvioDataFile(file_number, 0) {
+    (void)wrap;
 }
+
+GlmDataFile::~GlmDataFile() = default;

@@ -1,42 +1,25 @@
 #pragma once
 
-#include <map>
-#include <string>
-#include <utility>
+#include "platform/kvio/kvio_data_file.h"
 
-// The opened GL master file ("GLM") of a company folder, handed to everything that reads GL data,
-// field descriptions or the header records kept in it. Its owner is whoever constructed it.
-//
-// Seam: this is a stand-in until the GL binding opens the company's ledger. It knows its file number
-// and constructor status and keeps header records (named column values per header record number) in
-// memory; the GL binding replaces it with the framework data file.
-class GlmDataFile {
+// The opened GL master file ("GLM") of a company folder, handed to every cursor and to everything that
+// reads GL data, field descriptions or the header records kept in it. Its owner is whoever constructed
+// it; a failed open shows only in the constructor status, which the owner tests before going on.
+class GlmDataFile : public kvioDataFile {
 public:
     static constexpr short kOpened = 0;
     static constexpr short kOpenFailed = 50;
 
-    // Wraps the data file of `fileNumber` without opening anything; the constructor status is 0.
-    GlmDataFile(short fileNumber, bool wrap);
-    virtual ~GlmDataFile() = default;
+    // Opens the GL master file of the current company under `file_number`.
+    GlmDataFile(short file_number, kvioFile::OpenMode open_mode, kvioFile::ShareMode share_mode);
+    // Wraps the data file already open under `file_number` without opening anything; the flag has
+    // no effect.
+    GlmDataFile(short file_number, bool wrap);
+    ~GlmDataFile() override;
 
-    GlmDataFile(const GlmDataFile&) = delete;
-    GlmDataFile& operator=(const GlmDataFile&) = delete;
-
-    // A file whose open failed: constructor status 50.
-    static GlmDataFile FailedOpen(short fileNumber);
-
-    short getConstructorStatus() const { return m_constructorStatus; }
-    short GetFileNumber() const { return m_fileNumber; }
-
-    // The value of a column of header record `record`; false when it was never stored.
-    bool GetHeaderValue(short record, const std::string& column, std::string& value) const;
-    void SetHeaderValue(short record, const std::string& column, const std::string& value);
+    short getConstructorStatus() const { return m_constructor_status; }
+    short GetFileNumber() const { return FileNum(); }
 
 private:
-    struct StatusTag {};
-    GlmDataFile(StatusTag, short fileNumber, short constructorStatus);
-
-    short m_fileNumber;
-    short m_constructorStatus;
-    std::map<std::pair<short, std::string>, std::string> m_headerValues;
+    short m_constructor_status = kOpened;
 };

@@ -27,7 +27,8 @@ std::string name_line(const std::string& name, int action_id) {
     if (name.empty()) {
         return platform::formatBounded(ZVTimer::kLineLength, "EMPTY ACTION:%.5d\r", action_id);
     }
-    return name.substr(0, ZVTimer::kNameLength) + platform::formatBounded(ZVTimer::kLineLength, ":%.5d\r", action_id);
+    return name.substr(0, ZVTimer::kNameLength) +
+           platform::formatBounded(ZVTimer::kLineLength, ":%.5d\r", action_id);
 }
 
 char mode_character(int macro_status) {
@@ -47,11 +48,13 @@ std::string stamp_line(const std::string& lead, const char* format, const platfo
     char when[ZVTimer::kLineLength + 1];
     const std::size_t n = std::strftime(when, sizeof when, format, &at.local);
     std::string line = lead + std::string(when, n);
-    line += platform::formatBounded(ZVTimer::kLineLength, ".%03u\r", static_cast<unsigned>(at.milliseconds) % 1000u);
+    line += platform::formatBounded(ZVTimer::kLineLength, ".%03u\r",
+                                    static_cast<unsigned>(at.milliseconds) % 1000u);
     return line.substr(0, ZVTimer::kLineLength);
 }
 
-std::string time_line(const std::string& lead, const platform::ClockReading& start, const platform::ClockReading& end) {
+std::string time_line(const std::string& lead, const platform::ClockReading& start,
+                      const platform::ClockReading& end) {
     long long millis = end.milliseconds - start.milliseconds;
     long long end_seconds = end.seconds;
     if (millis < 0) {
@@ -68,9 +71,12 @@ std::string time_line(const std::string& lead, const platform::ClockReading& sta
     const int hours = static_cast<int>(seconds % 86400 / 3600);
     const int minutes = static_cast<int>(seconds % 3600 / 60);
     const int secs = static_cast<int>(seconds % 60);
-    const std::string day_text = days >= 100 ? std::string("**") : platform::formatBounded(ZVTimer::kLineLength, "%.2d", static_cast<int>(days));
+    const std::string day_text =
+        days >= 100 ? std::string("**")
+                    : platform::formatBounded(ZVTimer::kLineLength, "%.2d", static_cast<int>(days));
     return lead + "   **Action Time[d:h:m:s.ms]: " + day_text +
-           platform::formatBounded(ZVTimer::kLineLength, ":%.2d:%.2d:%.2d.%03d\r", hours, minutes, secs, static_cast<int>(millis));
+           platform::formatBounded(ZVTimer::kLineLength, ":%.2d:%.2d:%.2d.%03d\r", hours, minutes, secs,
+                                   static_cast<int>(millis));
 }
 
 } // namespace

@@ -90,9 +90,7 @@ protected:
 TEST_F(TimerTest, NoMarkerFileMeansNoLines) {
     init_performance_timings(12);
     EXPECT_FALSE(performance_timings_enabled());
-    {
-        ZVTimer timer("Print statements", true, true);
-    }
+    { ZVTimer timer("Print statements", true, true); }
     EXPECT_TRUE(m_log.empty());
 }
 
@@ -178,8 +176,9 @@ TEST_F(TimerTest, ElapsedTimeAndNameLines) {
         {"long name cut to 43", sixty, ClockReading::at(2024, 1, 1, 0, 0, 0, 0),
          ClockReading::at(2024, 1, 1, 0, 0, 0, 0), std::string(43, 'n') + ":00321\r",
          "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000\r"},
-        {"clock set back", "Run", ClockReading::at(2024, 1, 1, 0, 0, 5, 0), ClockReading::at(2024, 1, 1, 0, 0, 1, 0),
-         "Run:00321\r", "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000\r"},
+        {"clock set back", "Run", ClockReading::at(2024, 1, 1, 0, 0, 5, 0),
+         ClockReading::at(2024, 1, 1, 0, 0, 1, 0), "Run:00321\r",
+         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000\r"},
     };
     EnableTiming();
     for (const Case& c : cases) {
@@ -203,16 +202,14 @@ TEST_F(TimerTest, RunStateCharacters) {
         int macro_status;
         const char* lead;
     };
-    const Case cases[] = {{false, 0, "FN"}, {true, 0, "BN"}, {false, 2, "FC"},
+    const Case cases[] = {{false, 0, "FN"}, {true, 0, "BN"},  {false, 2, "FC"},
                           {true, 3, "BR"},  {false, 1, "FB"}, {false, 7, "FB"}};
     EnableTiming();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lead);
         m_log.clear();
         SetRunState(c.background, c.macro_status);
-        {
-            ZVTimer timer("x", true, false);
-        }
+        { ZVTimer timer("x", true, false); }
         ASSERT_EQ(m_log.size(), 4u);
         for (std::size_t i = 1; i < 4; ++i) {
             EXPECT_EQ(m_log[i].text.substr(0, 2), c.lead);
@@ -225,9 +222,7 @@ TEST_F(TimerTest, TimerNotStartedOrMadeBeforeTimingWritesNothing) {
         ZVTimer before("Before the run", true, false);
         EnableTiming();
     }
-    {
-        ZVTimer not_started("Never started", false, false);
-    }
+    { ZVTimer not_started("Never started", false, false); }
     EXPECT_TRUE(m_log.empty());
 }
 
@@ -235,9 +230,7 @@ TEST_F(TimerTest, LargeRandomNumbersKeepTheNameLineWithinItsLength) {
     platform::setRandomSource(std::make_shared<FixedRandom>(2147483647));
     EnableTiming();
     EXPECT_LT(performance_timings_action_id(), 32768);
-    {
-        ZVTimer timer(std::string(60, 'n'), true, false);
-    }
+    { ZVTimer timer(std::string(60, 'n'), true, false); }
     ASSERT_FALSE(m_log.empty());
     EXPECT_EQ(m_log[0].text.size(), ZVTimer::kLineLength);
 }
