@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "model/file_exists_in_data_folder.h"
 #include "model/zv_timer_platform.h"
 #include "platform/core/clock.h"
+#include "tests/support/temp_company.h"
 
 namespace {
 
@@ -110,6 +112,42 @@ TEST_F(TimerTest, EachMarkerNameInTheCurrentFolderSwitchesTimingOn) {
     TouchMarker("EnablePerformanceTimings.doc");
     init_performance_timings(1);
     EXPECT_FALSE(performance_timings_enabled());
+}
+
+TEST_F(TimerTest, MarkerInTheDesignsFolderOnly) {
+    testsupport::TempCompany company;
+    init_performance_timings(1);
+    EXPECT_FALSE(performance_timings_enabled());
+    for (const char* name :
+         {"EnablePerformanceTimings.txt", "EnablePerformanceTimings.ZVD", "EnablePerformanceTimings"}) {
+        SCOPED_TRACE(name);
+        testsupport::writeBytes(company.typeFile("ZVD", name), "on");
+        init_performance_timings(1);
+        EXPECT_TRUE(performance_timings_enabled());
+        fs::remove(company.typeFile("ZVD", name));
+    }
+    // The other file types' folders are not looked at.
+    testsupport::writeBytes(company.typeFile("ZVN", "EnablePerformanceTimings"), "on");
+    init_performance_timings(1);
+    EXPECT_FALSE(performance_timings_enabled());
+}
+
+TEST_F(TimerTest, FileExistsInDataFolder) {
+    testsupport::TempCompany company;
+    testsupport::writeBytes(company.typeFile("ZVA", "ACCUM.ZVA"), "x");
+    TouchMarker("here.txt");
+    struct Case {
+        const char* name;
+        const char* type;
+        bool exists;
+    };
+    const Case cases[] = {{"ACCUM.ZVA", "ZVA", true},  {"ACCUM.ZVA", "zva", true}, {"ACCUM.ZVA", "ZVD", false},
+                          {"ACCUM.ZVA", "", false},    {"here.txt", "", true},     {"here.txt", "XYZ", true},
+                          {"here.txt", "ZVA", false},  {"", "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + "/" + c.type);
+        EXPECT_EQ(file_exists_in_data_folder(c.name, c.type), c.exists);
+    }
 }
 
 TEST_F(TimerTest, LinesAtTheEndWithTheirCommandId) {
