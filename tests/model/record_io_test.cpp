@@ -291,6 +291,34 @@ TEST(RecordIoPrimitives, RefuseShortNegativeAndOversizeFieldsWithTheirLabel) {
     }
 }
 
+TEST(RecordIoPrimitives, BitmapIsItsLengthAndTheBytesItWasLoadedFrom) {
+    // A 1 x 1 picture without file header, 24 bits per pixel.
+    const Bytes picture = {
+        0x28, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x18,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10, 0x20, 0x30, 0x00,
+    };
+    Bytes record = {0x2C, 0x00, 0x00, 0x00};
+    record.insert(record.end(), picture.begin(), picture.end());
+    MemoryRecordStream in(record);
+    std::unique_ptr<reVarod> bitmap;
+    read_bitmap(bitmap, in, "data");
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->PixelWidth(), 1);
+    EXPECT_EQ(in.Remaining(), 0u);
+    EXPECT_EQ(written([&](RecordStream& s) { write_bitmap(bitmap.get(), s, "data"); }), record);
+
+    const reVarod empty;
+    MemoryRecordStream out;
+    EXPECT_EQ(io_failure([&] { write_bitmap(&empty, out, "data"); }), "save bitmap");
+    MemoryRecordStream full;
+    full.SetWriteCapacity(10);
+    EXPECT_EQ(io_failure([&] { write_bitmap(bitmap.get(), full, "data"); }), "data");
+    MemoryRecordStream tiny;
+    tiny.SetWriteCapacity(2);
+    EXPECT_EQ(io_failure([&] { write_bitmap(bitmap.get(), tiny, "data"); }), "image data length");
+}
+
 TEST(RecordIoPrimitives, ShortWritesFailWithTheirLabel) {
     MemoryRecordStream out;
     out.SetWriteCapacity(5);
