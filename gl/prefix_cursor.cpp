@@ -3,8 +3,8 @@
 #include "gl/glm_data_file.h"
 #include "gl/plugin_object.h"
 
-PrefixCursor::PrefixCursor(int factory, short interface_number, kvAlpha key, const GlmDataFile* file) {
-    m_prefix = create_gl_object<glpoIPrefixCursor>(static_cast<GLObjects>(factory), interface_number);
+PrefixCursor::PrefixCursor(GLObjects factory, short interface_number, kvAlpha key, const GlmDataFile* file) {
+    m_prefix = create_gl_object<glpoIPrefixCursor>(factory, interface_number);
     if (m_prefix != nullptr) {
         m_prefix->Open(key, file);
         m_record = m_prefix;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "gl/plugin_object.h"
 #include "gl/zvgl_cursor.h"
 
 class GlmDataFile;
@@ -23,7 +24,7 @@ public:
     virtual void SetPrefix(kvAlpha prefix) = 0;
 
 protected:
-    PrefixCursor(int factory, short interface_number, kvAlpha key, const GlmDataFile* file);
+    PrefixCursor(GLObjects factory, short interface_number, kvAlpha key, const GlmDataFile* file);
     void SetPrefixKey(const kvAlpha& prefix);
 
 private:
