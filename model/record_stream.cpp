@@ -1,5 +1,7 @@
 #include "model/record_stream.h"
 
+#include "platform/core/shared_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <sys/types.h>
@@ -53,4 +55,22 @@ std::uint64_t FileRecordStream::Remaining() const {
 bool FileRecordStream::Rewind() {
     std::clearerr(m_file);
     return std::fseek(m_file, 0, SEEK_SET) == 0;
+}
+
+std::size_t SharedFileRecordStream::Read(void* data, std::size_t size) {
+    return size == 0 ? 0 : m_file.read(data, size);
+}
+
+std::size_t SharedFileRecordStream::Write(const void* data, std::size_t size) {
+    return size == 0 || m_file.write(data, size) ? size : 0;
+}
+
+std::uint64_t SharedFileRecordStream::Remaining() const {
+    const std::int64_t size = m_file.size();
+    const std::int64_t here = m_file.position();
+    return size >= 0 && here >= 0 && size > here ? static_cast<std::uint64_t>(size - here) : 0;
+}
+
+bool SharedFileRecordStream::Rewind() {
+    return m_file.seek(0);
 }

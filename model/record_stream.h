@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+namespace platform {
+class SharedFile;
+}
+
 // The byte stream under every stored record: a design, statement-group, accumulator or prefix-group
 // file, or a buffer in memory. Reads and writes report how many bytes were moved, so the field
 // primitives can tell a short read or write; Remaining() lets readers refuse a stored length that
@@ -58,4 +62,19 @@ public:
 
 private:
     std::FILE* m_file;
+};
+
+// A stream over a file opened with the shared-mode file access (readers shared, writers exclusive),
+// which the file function owns and closes. A failed write reports that nothing was taken.
+class SharedFileRecordStream : public RecordStream {
+public:
+    explicit SharedFileRecordStream(platform::SharedFile& file) : m_file(file) {}
+
+    std::size_t Read(void* data, std::size_t size) override;
+    std::size_t Write(const void* data, std::size_t size) override;
+    std::uint64_t Remaining() const override;
+    bool Rewind() override;
+
+private:
+    platform::SharedFile& m_file;
 };

@@ -7,6 +7,7 @@
 
 #include "model/record_io.h"
 #include "model/record_stream.h"
+#include "platform/core/shared_file.h"
 #include "tests/support/temp_company.h"
 
 namespace {
@@ -62,6 +63,40 @@ TEST(FileRecordStream, StringLengthBeyondTheFileIsRefusedBeforeReading) {
         EXPECT_EQ(e.why(), "column def title");
     }
     std::fclose(f);
+}
+
+TEST(SharedFileRecordStream, RecordsGoThroughTheSharedFileAccess) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("shared.bin");
+    {
+        auto file = platform::SharedFile::openWrite(path);
+        ASSERT_TRUE(file.has_value());
+        SharedFileRecordStream out(*file);
+        write_signature(out);
+        write_string("Cash", out, "text");
+    }
+    EXPECT_EQ(testsupport::readBytes(path), std::string("\x04\x00\x00\x00"
+                                                        "5xZV\x04\x00\x00\x00"
+                                                        "Cash",
+                                                        16));
+
+    auto file = platform::SharedFile::openRead(path);
+    ASSERT_TRUE(file.has_value());
+    SharedFileRecordStream in(*file);
+    EXPECT_FALSE(is_4x_file(in));
+    EXPECT_EQ(in.Remaining(), 16u);
+    read_signature(in);
+    std::string text;
+    read_string(text, in, "text");
+    EXPECT_EQ(text, "Cash");
+    EXPECT_EQ(in.Remaining(), 0u);
+    std::int16_t more = 0;
+    try {
+        read_short(more, in, "more");
+        ADD_FAILURE() << "read past the end";
+    } catch (const ZVIOException& e) {
+        EXPECT_EQ(e.why(), "more");
+    }
 }
 
 } // namespace
