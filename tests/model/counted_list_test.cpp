@@ -187,6 +187,33 @@ TEST(CountedList, UnknownInstructionCodesAndOldImageNameReadAsBlank) {
     }
 }
 
+// A record that cannot be made fails with the label of its kind, "instruction" for an unknown one.
+TEST(CountedList, RecordThatCannotBeMadeNamesItsKind) {
+    struct Case {
+        std::uint16_t code;
+        std::string why;
+    };
+    const std::vector<Case> cases = {
+        {1, "amount instruction, instruction 1"}, {2, "blank instruction, instruction 1"},
+        {3, "column instruction, instruction 1"}, {4, "page break instruction, instruction 1"},
+        {5, "text instruction, instruction 1"},   {6, "total instruction, instruction 1"},
+        {7, "image instruction, instruction 1"},  {0, "instruction, instruction 1"},
+        {9, "instruction, instruction 1"},
+    };
+    const auto none = [](std::uint16_t) { return std::unique_ptr<Instr>(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        MemoryRecordStream in(Bytes{0x01, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(c.code), 0x00});
+        InstrList list;
+        try {
+            read_instruction_list(list, in, "instructions", none);
+            ADD_FAILURE() << "no exception";
+        } catch (const ZVMemoryException& e) {
+            EXPECT_EQ(e.why(), c.why);
+        }
+    }
+}
+
 TEST(CountedList, OldInstructionNamesMakeTheirKinds) {
     const std::vector<std::pair<std::string, std::uint16_t>> names = {
         {"IOAmountInstrClass", kAmountInstrCode}, {"IOBlankInstrClass", kBlankInstrCode},
