@@ -60,7 +60,8 @@ std::string pad(const std::string& text, int width) {
 // Offset of a part in an unformatted text. A text no longer than a base account is read as one
 // when the key has prefixes: that is how a bare base account is told from a full account.
 int offset_of(const AccountKeyDefinition& d, int part, const std::string& text) {
-    const bool baseReading = part >= 4 && d.PrefixWidth() > 0 && static_cast<int>(text.size()) <= d.BaseWidth();
+    const bool baseReading =
+        part >= 4 && d.PrefixWidth() > 0 && static_cast<int>(text.size()) <= d.BaseWidth();
     int offset = 0;
     for (int p = baseReading ? 4 : 1; p < part; ++p)
         offset += d.width[static_cast<std::size_t>(p)];
@@ -115,8 +116,8 @@ bool AccountKeyDefinition::IsValid(std::string* why) const {
         return fail("the base part needs a width");
     if (PrefixWidth() >= 31)
         return fail("the prefix sections together must be shorter than 31 characters");
-    if (separator == ' ' || (separator >= '0' && separator <= '9') || (separator >= 'A' && separator <= 'Z') ||
-        (separator >= 'a' && separator <= 'z'))
+    if (separator == ' ' || (separator >= '0' && separator <= '9') ||
+        (separator >= 'A' && separator <= 'Z') || (separator >= 'a' && separator <= 'z'))
         return fail("the separator must not be a letter, digit or blank");
     return true;
 }
@@ -204,7 +205,8 @@ std::string xk_get_section(short key, short section, const std::string& unformat
         width += d.width[static_cast<std::size_t>(p)];
     if (begin >= static_cast<int>(unformatted.size()))
         return {};
-    return platform::trim(unformatted.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(width)));
+    return platform::trim(
+        unformatted.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(width)));
 }
 
 std::string xk_format_field(short key, short section, const std::string& unformatted) {

@@ -8,6 +8,7 @@
 #include "platform/core/date.h"
 #include "platform/core/terminology.h"
 #include "platform/core/text.h"
+#include "platform/kvio/kvio_data_file.h"
 
 namespace platform {
 
@@ -51,6 +52,23 @@ std::string absoluteFolder(const std::string& folder) {
         out.pop_back();
     }
     return out;
+}
+
+// The names the GL's key definition gives prefix levels A, B and C (sections 1 to 3). Loaded before
+// the terminology table, whose own names win.
+void loadLevelNames(Database& db) {
+    static const char* const kTokens[] = {"<9.1>", "<9.9>", "<9.10>"};
+    if (!db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'gl_key_section'").step()) {
+        return;
+    }
+    Statement q = db.prepare("SELECT section, description FROM gl_key_section WHERE section BETWEEN 1 AND 3");
+    while (q.step()) {
+        const std::string token = kTokens[q.columnInt(0) - 1];
+        const std::string name = trim(q.columnText(1));
+        if (!name.empty()) {
+            setTermText(token, name);
+        }
+    }
 }
 
 std::mutex g_mutex;
@@ -139,6 +157,7 @@ void setCurrentCompany(std::shared_ptr<Company> company) {
     clearTermTexts();
     short dateFormat = 1;
     if (company) {
+        loadLevelNames(company->database());
         Statement q = company->database().prepare("SELECT code, text FROM terminology");
         while (q.step()) {
             setTermText(q.columnText(0), q.columnText(1));
@@ -149,6 +168,8 @@ void setCurrentCompany(std::shared_ptr<Company> company) {
         }
     }
     setDateFormatSetting(dateFormat);
+    // The indexed data files open "GLM" in the current company's folder.
+    kvio_set_company_folder(company ? company->folder() : std::string());
     std::lock_guard lock(g_mutex);
     g_current = std::move(company);
 }

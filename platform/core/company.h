@@ -41,8 +41,9 @@ private:
     std::unique_ptr<Database> m_db;
 };
 
-// The current company: what the control-data, option and data-folder functions work on. Setting a
-// company also takes its terminology and date-format setting; null leaves no company current.
+// The current company: what the control-data, option, data-folder and indexed-file functions work
+// on. Setting a company also takes its terminology (the level names of its account key, then its
+// terminology table) and its date-format setting; null leaves no company current.
 std::shared_ptr<Company> currentCompany();
 void setCurrentCompany(std::shared_ptr<Company> company);
 

@@ -9,6 +9,7 @@
 #include "platform/core/date.h"
 #include "platform/core/terminology.h"
 #include "platform/core/values.h"
+#include "platform/kvio/kvio_data_file.h"
 #include "tests/support/temp_company.h"
 
 using testsupport::TempCompany;
@@ -172,4 +173,20 @@ TEST(Company, MiscellaneousFolderSitsBesideTheProgram) {
     EXPECT_EQ(kvPath::Miscellaneous(), "/opt/templates");
     platform::setMiscellaneousFolder("");
     EXPECT_EQ(kvPath::Miscellaneous(), misc);
+}
+
+TEST(Company, LevelNamesOfTheAccountKeyNameTheLevelTokens) {
+    TempCompany tc;
+    platform::Database& db = tc.database();
+    // The GL's key definition names levels A and C; the terminology table renames C.
+    db.exec("CREATE TABLE gl_key_section (section INTEGER PRIMARY KEY, width INTEGER, description TEXT)");
+    db.exec("INSERT INTO gl_key_section VALUES (1, 2, 'Division'), (2, 0, ''), (3, 2, 'Dept'), (4, 6, "
+            "'Account')");
+    db.prepare("INSERT INTO terminology (code, text) VALUES (?1, ?2)")
+        .bind(1, "<9.10>")
+        .bind(2, "Department")
+        .run();
+    platform::setCurrentCompany(platform::currentCompany());
+    EXPECT_EQ(kvString::ReplaceCustomDescriptions("<9.1>/<9.9>/<9.10>"), "Division/Prefix B/Department");
+    EXPECT_EQ(platform::kvio_company_folder(), tc.folder());
 }

@@ -27,9 +27,9 @@ TEST(EditField, FormatsTheRoundedMagnitude) {
     const Case cases[] = {
         {1234567.891, 2, 1, "1,234,567.89"},
         {1234567.891, 2, 0, "1234567.89"},
-        {0.29, 2, 1, "0.29"},        // 0.29 x 100 = 28.999...: truncating would give 0.28
-        {1.005, 2, 0, "1.01"},       // half away from zero after scaling
-        {-5, 2, 1, "5.00"},          // never a sign: the caller's mask shows it
+        {0.29, 2, 1, "0.29"},  // 0.29 x 100 = 28.999...: truncating would give 0.28
+        {1.005, 2, 0, "1.01"}, // half away from zero after scaling
+        {-5, 2, 1, "5.00"},    // never a sign: the caller's mask shows it
         {-0.004, 2, 1, "0.00"},
         {0, 2, 1, "0.00"},
         {0, 0, 1, "0"},
@@ -38,7 +38,7 @@ TEST(EditField, FormatsTheRoundedMagnitude) {
         {1234, 0, 1, "1,234"},
         {0.05, 1, 0, "0.1"},
         {0.007, 3, 0, "0.007"},
-        {21474836.47, 2, 1, "21,474,836.47"},   // the last value a 32-bit editor could hold
+        {21474836.47, 2, 1, "21,474,836.47"}, // the last value a 32-bit editor could hold
         {21474836.48, 2, 1, "21,474,836.48"},
         {-9876543210.99, 2, 1, "9,876,543,210.99"},
         {1e15, 2, 1, "1,000,000,000,000,000.00"},

@@ -95,8 +95,9 @@ TEST(PrintFormatter, FollowingFieldsStartWhereThePreviousTextEnds) {
     RecordedPrinter printer;
     Line l;
     // An amount right-aligned at 3000, its ")" following it, then a 12 pt chunk following that.
-    l.add("(1,234.00", f10, 2000, 1000, kFieldNumeric).add(")", f10, 4000, 0, kFieldFollows).add("ab", f12, 0, 0,
-                                                                                                   kFieldFollows);
+    l.add("(1,234.00", f10, 2000, 1000, kFieldNumeric)
+        .add(")", f10, 4000, 0, kFieldFollows)
+        .add("ab", f12, 0, 0, kFieldFollows);
     xpf_ptr_line_print(printer.number(), l.line);
     const auto& fields = printer.events().at(1).line.fields;
     ASSERT_EQ(fields.size(), 3u);
@@ -120,7 +121,8 @@ TEST(PrintFormatter, LineHeightCountsFieldsWithEmptyText) {
     Line none;
     EXPECT_EQ(xpf_pl_line_height(none.line, p), 0);
     xpf_pl_set_line_adv(mixed.line, 0);
-    EXPECT_EQ(xpf_pl_line_height(mixed.line, p), 192) << "the line advance does not change the measured height";
+    EXPECT_EQ(xpf_pl_line_height(mixed.line, p), 192)
+        << "the line advance does not change the measured height";
 }
 
 TEST(PrintFormatter, VerticalPositionCountsDownThroughLinesSkipsAndPages) {
