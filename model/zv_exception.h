@@ -22,6 +22,9 @@ public:
     // Lists append their position suffix as the failure passes through them.
     void AppendToWhy(std::string_view suffix) { m_why.append(suffix); }
 
+    // Writes the message to the log of the running command; an empty message writes nothing.
+    void LogMessage(unsigned short commandId) const;
+
 private:
     std::string m_why;
     std::string m_message;
