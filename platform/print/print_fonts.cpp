@@ -85,10 +85,10 @@ char16_t cp1252_char(unsigned char c) {
     return static_cast<char16_t>(c);
 }
 
-// One raw font per file, at a pixel size of one design unit per pixel, so its advances are the
-// file's own design advances.
+// What measuring needs of one font file: its design advances per 8-bit character and its vertical
+// metrics, read once through a raw font at one pixel per design unit. Only numbers are kept, so nothing
+// of the application's font engines outlives the application.
 struct RawFile {
-    QRawFont raw;
     QString family; // the family under which the file is registered for drawing
     int unitsPerEm = 0;
     std::array<int, 256> advance{};
@@ -97,38 +97,43 @@ struct RawFile {
     double leading = 0;
 };
 
+bool read_raw_file(const std::string& path, RawFile& file) {
+    QRawFont raw(QString::fromStdString(path), 12, QFont::PreferNoHinting);
+    if (!raw.isValid() || raw.unitsPerEm() <= 0) {
+        return false;
+    }
+    file.unitsPerEm = static_cast<int>(raw.unitsPerEm());
+    raw.setPixelSize(file.unitsPerEm);
+    for (int c = 0; c < 256; ++c) {
+        const QString text(QChar(cp1252_char(static_cast<unsigned char>(c))));
+        const auto glyphs = raw.glyphIndexesForString(text);
+        if (glyphs.isEmpty()) {
+            continue;
+        }
+        const auto advances = raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
+        file.advance[static_cast<std::size_t>(c)] =
+            advances.isEmpty() ? 0 : static_cast<int>(std::lround(advances.front().x()));
+    }
+    file.ascent = raw.ascent();
+    file.descent = raw.descent();
+    file.leading = raw.leading();
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+    const auto families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+    file.family = families.isEmpty() ? raw.familyName() : families.front();
+    return true;
+}
+
 RawFile* raw_file(const std::string& path) {
     static std::map<std::string, std::unique_ptr<RawFile>> files;
     auto it = files.find(path);
-    if (it != files.end()) {
-        return it->second.get();
-    }
-    auto file = std::make_unique<RawFile>();
-    file->raw = QRawFont(QString::fromStdString(path), 12, QFont::PreferNoHinting);
-    RawFile* result = nullptr;
-    if (file->raw.isValid() && file->raw.unitsPerEm() > 0) {
-        file->unitsPerEm = static_cast<int>(file->raw.unitsPerEm());
-        file->raw.setPixelSize(file->unitsPerEm);
-        for (int c = 0; c < 256; ++c) {
-            const QString text(QChar(cp1252_char(static_cast<unsigned char>(c))));
-            const auto glyphs = file->raw.glyphIndexesForString(text);
-            if (glyphs.isEmpty()) {
-                continue;
-            }
-            const auto advances = file->raw.advancesForGlyphIndexes(glyphs, QRawFont::UseDesignMetrics);
-            file->advance[static_cast<std::size_t>(c)] =
-                advances.isEmpty() ? 0 : static_cast<int>(std::lround(advances.front().x()));
+    if (it == files.end()) {
+        auto file = std::make_unique<RawFile>();
+        if (!read_raw_file(path, *file)) {
+            file.reset();
         }
-        file->ascent = file->raw.ascent();
-        file->descent = file->raw.descent();
-        file->leading = file->raw.leading();
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
-        const auto families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        file->family = families.isEmpty() ? file->raw.familyName() : families.front();
-        result = file.get();
+        it = files.emplace(path, std::move(file)).first;
     }
-    files.emplace(path, std::move(file));
-    return result;
+    return it->second.get();
 }
 
 } // namespace
