@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "model/file_exists_in_data_folder.h"
-#include "model/zv_timer_platform.h"
+#include "platform/core/app_context.h"
+#include "platform/core/command_log.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -88,8 +89,8 @@ ZVTimer::ZVTimer(const std::string& action_name, bool start_now, bool log_at_sta
     }
     m_command_id = timing().command_id;
     m_action_id = timing().action_id;
-    m_background = zv_timer_platform::in_background();
-    m_run_mode = zv_timer_platform::macro_status();
+    m_background = KVGetApp()->InBackground();
+    m_run_mode = KVGetApp()->MacroStatus();
     m_name_line = name_line(action_name, m_action_id);
     if (start_now) {
         Start();
@@ -106,8 +107,8 @@ void ZVTimer::Start() {
     const std::string lead{m_background ? 'B' : 'F', mode_character(m_run_mode)};
     m_start_line = stamp_line(lead, "   Action Start: %m-%d-%y %H:%M:%S", m_start);
     if (m_log_at_start) {
-        zv_timer_platform::log(m_command_id, m_name_line);
-        zv_timer_platform::log(m_command_id, m_start_line);
+        x_log(m_command_id, m_name_line);
+        x_log(m_command_id, m_start_line);
     }
 }
 
@@ -121,15 +122,15 @@ void ZVTimer::End() {
     m_end_line = stamp_line(lead, "   Action End  : %m-%d-%y %H:%M:%S", m_end);
     m_time_line = time_line(lead, m_start, m_end);
 
-    zv_timer_platform::log(m_command_id, m_name_line);
+    x_log(m_command_id, m_name_line);
     if (!m_log_at_start) {
-        zv_timer_platform::log(m_command_id, m_start_line);
+        x_log(m_command_id, m_start_line);
     }
-    zv_timer_platform::log(m_command_id, m_end_line);
-    zv_timer_platform::log(m_command_id, m_time_line);
+    x_log(m_command_id, m_end_line);
+    x_log(m_command_id, m_time_line);
     if (m_log_at_start) {
-        zv_timer_platform::log(m_command_id, " \r");
-        zv_timer_platform::log(m_command_id, " \r");
+        x_log(m_command_id, " \r");
+        x_log(m_command_id, " \r");
     }
 }
 

@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "model/file_exists_in_data_folder.h"
-#include "model/zv_timer_platform.h"
+#include "platform/core/app_context.h"
 #include "platform/core/clock.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/temp_company.h"
 
 namespace {
@@ -29,13 +30,9 @@ private:
     int m_value;
 };
 
-struct LogLine {
-    unsigned short command_id;
-    std::string text;
-};
-
-// Runs each test in an empty current directory, with a fixed clock, a fixed action number and the
-// log lines captured.
+// Runs each test in an empty current directory, with a fixed clock, a fixed action number, an
+// application object of its own and the command log recorded. The log keeps each line without its
+// closing carriage return, which ends the line in the log file.
 class TimerTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -47,7 +44,8 @@ protected:
         m_clock = std::make_shared<platform::FixedClock>(ClockReading::at(2024, 3, 5, 14, 7, 9, 42));
         platform::setClock(m_clock);
         platform::setRandomSource(std::make_shared<FixedRandom>(321));
-        SetRunState(false, 0);
+        m_app = std::make_unique<kvApplication>("zv");
+        ClearLog();
     }
 
     void TearDown() override {
@@ -55,17 +53,22 @@ protected:
         fs::remove_all(m_dir);
         platform::setClock(nullptr);
         platform::setRandomSource(nullptr);
-        zv_timer_platform::set_environment({});
+        m_log.reset();
+        m_app.reset();
         init_performance_timings(0); // no marker in the build folder: timing off again
     }
 
     void SetRunState(bool background, int macro_status) {
-        zv_timer_platform::set_environment({[background] { return background; },
-                                            [macro_status] { return macro_status; },
-                                            [this](unsigned short id, const std::string& line) {
-                                                m_log.push_back({id, line});
-                                            }});
+        m_app->SetBackground(background);
+        m_app->SetMacroStatus(static_cast<MacroStatusType>(macro_status));
     }
+
+    void ClearLog() {
+        m_log.reset();
+        m_log = std::make_unique<testsupport::RecordingLog>();
+    }
+
+    const std::vector<platform::LogEntry>& Entries() const { return m_log->entries(); }
 
     void TouchMarker(const std::string& name) { std::ofstream(m_dir / name) << "on"; }
 
@@ -77,8 +80,8 @@ protected:
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (const LogLine& l : m_log) {
-            lines.push_back(l.text);
+        for (const platform::LogEntry& e : Entries()) {
+            lines.push_back(e.text);
         }
         return lines;
     }
@@ -86,14 +89,15 @@ protected:
     fs::path m_old_dir;
     fs::path m_dir;
     std::shared_ptr<platform::FixedClock> m_clock;
-    std::vector<LogLine> m_log;
+    std::unique_ptr<kvApplication> m_app;
+    std::unique_ptr<testsupport::RecordingLog> m_log;
 };
 
 TEST_F(TimerTest, NoMarkerFileMeansNoLines) {
     init_performance_timings(12);
     EXPECT_FALSE(performance_timings_enabled());
     { ZVTimer timer("Print statements", true, true); }
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(TimerTest, EachMarkerNameInTheCurrentFolderSwitchesTimingOn) {
@@ -141,8 +145,9 @@ TEST_F(TimerTest, FileExistsInDataFolder) {
         const char* type;
         bool exists;
     };
-    const Case cases[] = {{"ACCUM.ZVA", "ZVA", true},  {"ACCUM.ZVA", "zva", true}, {"ACCUM.ZVA", "ZVD", false},
-                          {"ACCUM.ZVA", "", false},    {"here.txt", "", true},     {"here.txt", "XYZ", true},
+    const Case cases[] = {{"ACCUM.ZVA", "ZVA", true},  {"ACCUM.ZVA", "zva", true},
+                          {"ACCUM.ZVA", "ZVD", false}, {"ACCUM.ZVA", "", false},
+                          {"here.txt", "", true},      {"here.txt", "XYZ", true},
                           {"here.txt", "ZVA", false},  {"", "", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + "/" + c.type);
@@ -154,19 +159,19 @@ TEST_F(TimerTest, LinesAtTheEndWithTheirCommandId) {
     EnableTiming(4711);
     {
         ZVTimer timer("Read designs", true, false);
-        EXPECT_TRUE(m_log.empty());
+        EXPECT_TRUE(Entries().empty());
         m_clock->set(ClockReading::at(2024, 3, 5, 14, 7, 10, 100));
     }
     const std::vector<std::string> expected = {
-        "Read designs:00321\r",
-        "FN   Action Start: 03-05-24 14:07:09.042\r",
-        "FN   Action End  : 03-05-24 14:07:10.100\r",
-        "FN   **Action Time[d:h:m:s.ms]: 00:00:00:01.058\r",
+        "Read designs:00321",
+        "FN   Action Start: 03-05-24 14:07:09.042",
+        "FN   Action End  : 03-05-24 14:07:10.100",
+        "FN   **Action Time[d:h:m:s.ms]: 00:00:00:01.058",
     };
     EXPECT_EQ(Lines(), expected);
-    for (const LogLine& l : m_log) {
-        EXPECT_EQ(l.command_id, 4711);
-        EXPECT_LE(l.text.size(), ZVTimer::kLineLength);
+    for (const platform::LogEntry& e : Entries()) {
+        EXPECT_EQ(e.commandId, 4711);
+        EXPECT_LT(e.text.size(), ZVTimer::kLineLength);
     }
 }
 
@@ -174,19 +179,19 @@ TEST_F(TimerTest, LogAtStartWritesTheStartFirstAndClosesWithTwoBlankLines) {
     EnableTiming();
     {
         ZVTimer timer("", true, true);
-        const std::vector<std::string> at_start = {"EMPTY ACTION:00321\r",
-                                                   "FN   Action Start: 03-05-24 14:07:09.042\r"};
+        const std::vector<std::string> at_start = {"EMPTY ACTION:00321",
+                                                   "FN   Action Start: 03-05-24 14:07:09.042"};
         EXPECT_EQ(Lines(), at_start);
         m_clock->set(ClockReading::at(2024, 3, 5, 14, 7, 9, 42));
     }
     const std::vector<std::string> expected = {
-        "EMPTY ACTION:00321\r",
-        "FN   Action Start: 03-05-24 14:07:09.042\r",
-        "EMPTY ACTION:00321\r",
-        "FN   Action End  : 03-05-24 14:07:09.042\r",
-        "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000\r",
-        " \r",
-        " \r",
+        "EMPTY ACTION:00321",
+        "FN   Action Start: 03-05-24 14:07:09.042",
+        "EMPTY ACTION:00321",
+        "FN   Action End  : 03-05-24 14:07:09.042",
+        "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000",
+        " ",
+        " ",
     };
     EXPECT_EQ(Lines(), expected);
 }
@@ -203,34 +208,34 @@ TEST_F(TimerTest, ElapsedTimeAndNameLines) {
     const std::string sixty(60, 'n');
     const Case cases[] = {
         {"days, hours, minutes, seconds", "Run", ClockReading::at(2024, 1, 1, 0, 0, 0, 0),
-         ClockReading::at(2024, 1, 2, 2, 3, 4, 5), "Run:00321\r",
-         "FN   **Action Time[d:h:m:s.ms]: 01:02:03:04.005\r"},
+         ClockReading::at(2024, 1, 2, 2, 3, 4, 5), "Run:00321",
+         "FN   **Action Time[d:h:m:s.ms]: 01:02:03:04.005"},
         {"100 days and more", "Run", ClockReading::at(2024, 1, 1, 0, 0, 0, 0),
-         ClockReading::at(2024, 4, 30, 0, 0, 0, 0), "Run:00321\r",
-         "FN   **Action Time[d:h:m:s.ms]: **:00:00:00.000\r"},
+         ClockReading::at(2024, 4, 30, 0, 0, 0, 0), "Run:00321",
+         "FN   **Action Time[d:h:m:s.ms]: **:00:00:00.000"},
         {"milliseconds borrow a second", "Run", ClockReading::at(2024, 1, 1, 0, 0, 10, 900),
-         ClockReading::at(2024, 1, 1, 0, 0, 12, 100), "Run:00321\r",
-         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:01.200\r"},
+         ClockReading::at(2024, 1, 1, 0, 0, 12, 100), "Run:00321",
+         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:01.200"},
         {"long name cut to 43", sixty, ClockReading::at(2024, 1, 1, 0, 0, 0, 0),
-         ClockReading::at(2024, 1, 1, 0, 0, 0, 0), std::string(43, 'n') + ":00321\r",
-         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000\r"},
+         ClockReading::at(2024, 1, 1, 0, 0, 0, 0), std::string(43, 'n') + ":00321",
+         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000"},
         {"clock set back", "Run", ClockReading::at(2024, 1, 1, 0, 0, 5, 0),
-         ClockReading::at(2024, 1, 1, 0, 0, 1, 0), "Run:00321\r",
-         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000\r"},
+         ClockReading::at(2024, 1, 1, 0, 0, 1, 0), "Run:00321",
+         "FN   **Action Time[d:h:m:s.ms]: 00:00:00:00.000"},
     };
     EnableTiming();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_log.clear();
+        ClearLog();
         m_clock->set(c.start);
         {
             ZVTimer timer(c.name, true, false);
             m_clock->set(c.end);
         }
-        ASSERT_EQ(m_log.size(), 4u);
-        EXPECT_EQ(m_log[0].text, c.name_line);
-        EXPECT_EQ(m_log[3].text, c.time_line);
-        EXPECT_EQ(m_log[0].text.size(), std::min<std::size_t>(c.name.size(), 43) + 7);
+        ASSERT_EQ(Entries().size(), 4u);
+        EXPECT_EQ(Entries()[0].text, c.name_line);
+        EXPECT_EQ(Entries()[3].text, c.time_line);
+        EXPECT_EQ(Entries()[0].text.size(), std::min<std::size_t>(c.name.size(), 43) + 6);
     }
 }
 
@@ -245,12 +250,12 @@ TEST_F(TimerTest, RunStateCharacters) {
     EnableTiming();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lead);
-        m_log.clear();
+        ClearLog();
         SetRunState(c.background, c.macro_status);
         { ZVTimer timer("x", true, false); }
-        ASSERT_EQ(m_log.size(), 4u);
+        ASSERT_EQ(Entries().size(), 4u);
         for (std::size_t i = 1; i < 4; ++i) {
-            EXPECT_EQ(m_log[i].text.substr(0, 2), c.lead);
+            EXPECT_EQ(Entries()[i].text.substr(0, 2), c.lead);
         }
     }
 }
@@ -261,7 +266,7 @@ TEST_F(TimerTest, TimerNotStartedOrMadeBeforeTimingWritesNothing) {
         EnableTiming();
     }
     { ZVTimer not_started("Never started", false, false); }
-    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(Entries().empty());
 }
 
 TEST_F(TimerTest, LargeRandomNumbersKeepTheNameLineWithinItsLength) {
@@ -269,8 +274,9 @@ TEST_F(TimerTest, LargeRandomNumbersKeepTheNameLineWithinItsLength) {
     EnableTiming();
     EXPECT_LT(performance_timings_action_id(), 32768);
     { ZVTimer timer(std::string(60, 'n'), true, false); }
-    ASSERT_FALSE(m_log.empty());
-    EXPECT_EQ(m_log[0].text.size(), ZVTimer::kLineLength);
+    ASSERT_FALSE(Entries().empty());
+    // 50 characters with the carriage return that the log drops.
+    EXPECT_EQ(Entries()[0].text.size(), ZVTimer::kLineLength - 1);
 }
 
 } // namespace
