@@ -1,0 +1,85 @@
+#include "ledgcore/csv.h"
+
+namespace ledgcore {
+
+namespace {
+
+bool split_line(const std::string& line, std::vector<std::string>& fields, std::string& error) {
+    fields.clear();
+    std::string field;
+    std::size_t i = 0;
+    bool startOfField = true;
+    while (i <= line.size()) {
+        if (startOfField && i < line.size() && line[i] == '"') {
+            ++i;
+            for (;;) {
+                if (i >= line.size()) {
+                    error = "a quoted field is not closed";
+                    return false;
+                }
+                if (line[i] == '"') {
+                    if (i + 1 < line.size() && line[i + 1] == '"') {
+                        field += '"';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                field += line[i++];
+            }
+            if (i < line.size() && line[i] != ',') {
+                error = "text follows a quoted field";
+                return false;
+            }
+        }
+        if (i >= line.size() || line[i] == ',') {
+            fields.push_back(field);
+            field.clear();
+            startOfField = true;
+            ++i;
+            continue;
+        }
+        field += line[i++];
+        startOfField = false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool parse_csv(const std::string& text, CsvTable& table, int& errorLine, std::string& error) {
+    table = CsvTable{};
+    int lineNumber = 0;
+    std::size_t pos = 0;
+    bool haveHeader = false;
+    while (pos <= text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        ++lineNumber;
+        pos = end == std::string::npos ? text.size() + 1 : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos)
+            continue;
+        std::vector<std::string> fields;
+        if (!split_line(line, fields, error)) {
+            errorLine = lineNumber;
+            return false;
+        }
+        if (!haveHeader) {
+            table.header = std::move(fields);
+            haveHeader = true;
+        } else {
+            table.rows.push_back(CsvRow{lineNumber, std::move(fields)});
+        }
+    }
+    if (!haveHeader) {
+        errorLine = 1;
+        error = "the file has no header row";
+        return false;
+    }
+    return true;
+}
+
+} // namespace ledgcore

@@ -1,0 +1,916 @@
+#include "ledgcore/ledger_writer.h"
+
+#include "ledgcore/ledger_schema.h"
+#include "platform/core/date.h"
+#include "platform/core/text.h"
+#include "platform/core/values.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <set>
+#include <sys/stat.h>
+
+namespace ledgcore {
+
+namespace {
+
+const std::vector<std::pair<ImportKind, std::string>>& kind_table() {
+    static const std::vector<std::pair<ImportKind, std::string>> kinds = {
+        {ImportKind::Company, "company"},         {ImportKind::Keys, "keys"},
+        {ImportKind::BudgetTypes, "budget-types"}, {ImportKind::Prefixes, "prefixes"},
+        {ImportKind::BaseAccounts, "base-accounts"}, {ImportKind::Accounts, "accounts"},
+        {ImportKind::Activity, "activity"},       {ImportKind::Balances, "balances"},
+        {ImportKind::Budgets, "budgets"},         {ImportKind::Entities, "entities"},
+        {ImportKind::Calendars, "calendars"},     {ImportKind::Partners, "partners"},
+        {ImportKind::Shares, "shares"},
+    };
+    return kinds;
+}
+
+struct Columns {
+    std::vector<std::string> required;
+    std::vector<std::string> optional;
+};
+
+const Columns& columns_of(ImportKind kind) {
+    static const std::map<ImportKind, Columns> table = {
+        {ImportKind::Company, {{"company_name", "accounting_method", "fiscal_level"}, {}}},
+        {ImportKind::Keys, {{"section", "width"}, {"description"}}},
+        {ImportKind::BudgetTypes, {{"budget_type", "description"}, {}}},
+        {ImportKind::Prefixes, {{"a", "description"}, {"b", "c", "address1", "address2", "city", "state", "zip"}}},
+        {ImportKind::BaseAccounts, {{"base", "title", "account_type"}, {"suffix"}}},
+        {ImportKind::Accounts, {{"base", "title", "account_type"}, {"a", "b", "c", "suffix", "owner", "credit"}}},
+        {ImportKind::Activity, {{"account", "basis", "fiscal_year", "period", "net"}, {"debit"}}},
+        {ImportKind::Balances, {{"account", "basis", "fiscal_year"}, {"opening", "adjustment"}}},
+        {ImportKind::Budgets,
+         {{"fiscal_year", "budget_type", "account", "basis", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9",
+           "p10", "p11", "p12"},
+          {"p13"}}},
+        {ImportKind::Entities,
+         {{"entity", "current_year", "current_period"}, {"federal_id", "other_id", "has_period13"}}},
+        {ImportKind::Calendars, {{"entity", "fiscal_year", "period", "begin_date", "end_date"}, {}}},
+        {ImportKind::Partners,
+         {{"number", "name"}, {"address1", "address2", "city", "state", "zip", "federal_id"}}},
+        {ImportKind::Shares, {{"entity", "entry", "partner", "share"}, {"text"}}},
+    };
+    return table.at(kind);
+}
+
+bool parse_int(const std::string& text, long long& out) {
+    const std::string t = platform::trim(text);
+    if (t.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    out = std::strtoll(t.c_str(), &end, 10);
+    return errno == 0 && end && *end == '\0';
+}
+
+bool int_field(const std::map<std::string, std::string>& row, const char* name, long long low, long long high,
+               long long& out, std::string& error) {
+    auto it = row.find(name);
+    if (it == row.end() || !parse_int(it->second, out) || out < low || out > high) {
+        error = std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
+                std::to_string(high);
+        return false;
+    }
+    return true;
+}
+
+bool amount_field(const std::map<std::string, std::string>& row, const char* name, std::int64_t& out,
+                  std::string& error) {
+    auto it = row.find(name);
+    if (it == row.end() || platform::trim(it->second).empty()) {
+        out = 0;
+        return true;
+    }
+    auto value = kvCurrency::FromText(platform::trim(it->second));
+    if (!value) {
+        error = std::string(name) + " is not an amount (at most two decimals): \"" + it->second + "\"";
+        return false;
+    }
+    out = value->Hundredths();
+    return true;
+}
+
+std::string field(const std::map<std::string, std::string>& row, const char* name) {
+    auto it = row.find(name);
+    return it == row.end() ? std::string() : platform::trim(it->second);
+}
+
+bool basis_field(const std::map<std::string, std::string>& row, int& basis, std::string& error) {
+    const std::string text = platform::toLower(field(row, "basis"));
+    if (text == "accrual" || text == "0") {
+        basis = 0;
+        return true;
+    }
+    if (text == "cash" || text == "1") {
+        basis = 1;
+        return true;
+    }
+    error = "basis must be \"accrual\" or \"cash\"";
+    return false;
+}
+
+// A key part must fill its section exactly and hold letters and digits only (ASCII), so that keys
+// sort and compare without regard to case the same way everywhere.
+bool check_part(const std::string& part, int width, const char* name, std::string& error) {
+    if (width == 0) {
+        if (!part.empty()) {
+            error = std::string("the company's account key has no ") + name;
+            return false;
+        }
+        return true;
+    }
+    if (static_cast<int>(part.size()) != width) {
+        error = std::string(name) + " \"" + part + "\" must be " + std::to_string(width) + " characters long";
+        return false;
+    }
+    for (char c : part) {
+        const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!ok) {
+            error = std::string(name) + " \"" + part + "\" may hold letters and digits only";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool exists(platform::SqliteDb& db, const char* sql, const std::vector<std::string>& texts, bool& found,
+            std::string& error) {
+    auto stmt = db.Prepare(sql);
+    if (!stmt.Valid()) {
+        error = db.LastError();
+        return false;
+    }
+    int i = 1;
+    for (const auto& t : texts)
+        stmt.Bind(i++, t);
+    found = stmt.Row();
+    if (stmt.Failed()) {
+        error = db.LastError();
+        return false;
+    }
+    return true;
+}
+
+std::string constraint_reason(const platform::SqliteDb& db, const std::string& what) {
+    const std::string& why = db.LastError();
+    if (why.find("UNIQUE") != std::string::npos || why.find("PRIMARY KEY") != std::string::npos)
+        return what + " exists already (keys are unique without regard to case)";
+    return what + " cannot be written: " + why;
+}
+
+std::string encode_amounts(const std::array<std::int64_t, 26>& amounts) {
+    std::string out;
+    for (std::int64_t a : amounts) {
+        auto v = static_cast<std::uint64_t>(a);
+        for (int i = 0; i < 8; ++i)
+            out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    }
+    return out;
+}
+
+} // namespace
+
+std::optional<ImportKind> import_kind_from_name(const std::string& name) {
+    for (const auto& [kind, text] : kind_table())
+        if (text == name)
+            return kind;
+    return std::nullopt;
+}
+
+const std::vector<std::string>& import_kind_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> out;
+        for (const auto& entry : kind_table())
+            out.push_back(entry.second);
+        return out;
+    }();
+    return names;
+}
+
+std::string ImportError::Text() const {
+    return file + ", line " + std::to_string(line) + ": " + reason;
+}
+
+LedgerWriter::LedgerWriter(platform::SqliteDb& db) : m_db(db) {}
+
+LedgerWriter::~LedgerWriter() {
+    if (m_open)
+        Rollback();
+}
+
+bool LedgerWriter::Fail(std::string& error, const std::string& why) {
+    error = why;
+    return false;
+}
+
+bool LedgerWriter::Begin(std::string& error) {
+    if (m_open)
+        return true;
+    if (!m_db.Exec("BEGIN IMMEDIATE"))
+        return Fail(error, "the company store cannot be written: " + m_db.LastError());
+    m_open = true;
+    m_activity.clear();
+    m_keyCache.clear();
+    return true;
+}
+
+void LedgerWriter::Rollback() {
+    if (m_open)
+        m_db.Exec("ROLLBACK");
+    m_open = false;
+    m_activity.clear();
+    m_keyCache.clear();
+}
+
+bool LedgerWriter::Commit(std::string& error) {
+    if (!m_open)
+        return true;
+    if (!Flush(error) || !CarryYearEndResults(error)) {
+        Rollback();
+        return false;
+    }
+    if (!m_db.Exec("COMMIT")) {
+        error = "the company store cannot be written: " + m_db.LastError();
+        Rollback();
+        return false;
+    }
+    m_open = false;
+    m_activity.clear();
+    m_keyCache.clear();
+    return true;
+}
+
+bool LedgerWriter::SetCompany(const std::string& name, int accountingMethod, int fiscalLevel, std::string& error) {
+    if (accountingMethod < 1 || accountingMethod > 3)
+        return Fail(error, "accounting_method must be 1 (accrual), 2 (cash) or 3 (both)");
+    if (fiscalLevel < 1 || fiscalLevel > 4)
+        return Fail(error, "fiscal_level must be 1 (company) to 4 (per A+B+C)");
+    if (fiscalLevel - 1 > platform::xk_definition().PrefixCount())
+        return Fail(error, "fiscal_level " + std::to_string(fiscalLevel) + " needs " +
+                               std::to_string(fiscalLevel - 1) + " prefix levels in the account key");
+    auto stmt = m_db.Prepare("UPDATE gl_control SET company_name = ?, accounting_method = ?, fiscal_level = ? WHERE id = 1");
+    if (!stmt.Valid() || !stmt.Bind(1, name).Bind(2, accountingMethod).Bind(3, fiscalLevel).Run())
+        return Fail(error, "the control data cannot be written: " + m_db.LastError());
+    return true;
+}
+
+bool LedgerWriter::SetKeyDefinition(const platform::AccountKeyDefinition& definition, std::string& error) {
+    std::string why;
+    if (!definition.IsValid(&why))
+        return Fail(error, "the account key is refused: " + why);
+    bool any = false;
+    if (!exists(m_db, "SELECT 1 FROM account LIMIT 1", {}, any, error))
+        return false;
+    bool prefixes = false;
+    if (!exists(m_db, "SELECT 1 FROM prefix LIMIT 1", {}, prefixes, error))
+        return false;
+    const auto& now = platform::xk_definition();
+    if ((any || prefixes) && now.width != definition.width)
+        return Fail(error, "the account key cannot change once prefixes or accounts exist");
+    if (!platform::xk_store_definition(m_db, definition))
+        return Fail(error, "the account key cannot be written: " + m_db.LastError());
+    platform::xk_use_definition(definition);
+    return true;
+}
+
+bool LedgerWriter::SetBudgetType(int type, const std::string& description, std::string& error) {
+    if (type < 1 || type > 10)
+        return Fail(error, "budget_type must be 1 to 10");
+    if (description.empty())
+        return Fail(error, "a budget type needs a description");
+    auto stmt = m_db.Prepare("INSERT INTO gl_budget_section(section, description) VALUES (?, ?) "
+                             "ON CONFLICT(section) DO UPDATE SET description = excluded.description");
+    if (!stmt.Valid() || !stmt.Bind(1, 116 + type).Bind(2, description).Run())
+        return Fail(error, "the budget type cannot be written: " + m_db.LastError());
+    return true;
+}
+
+bool LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const std::string& c, const PrefixInfo& info,
+                             std::string& error) {
+    const auto& d = platform::xk_definition();
+    const int level = c.empty() ? (b.empty() ? 1 : 2) : 3;
+    if (a.empty() || (level == 3 && b.empty()))
+        return Fail(error, "a prefix names its levels from A down: A, A and B, or A, B and C");
+    if (level > d.PrefixCount())
+        return Fail(error, "the company's account key has only " + std::to_string(d.PrefixCount()) + " prefix levels");
+    if (!check_part(a, d.width[1], "prefix A", error) || !check_part(b, level >= 2 ? d.width[2] : 0, "prefix B", error) ||
+        !check_part(c, level >= 3 ? d.width[3] : 0, "prefix C", error))
+        return false;
+    if (level > 1) {
+        bool parent = false;
+        const std::string parentKey = level == 2 ? a : a + b;
+        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
+                    {std::to_string(level - 1), parentKey}, parent, error))
+            return false;
+        if (!parent)
+            return Fail(error, "prefix " + parentKey + " of the level above does not exist");
+    }
+    const std::string key = a + b + c;
+    auto stmt = m_db.Prepare("INSERT INTO prefix(level, key, klen, description, address1, address2, city, state, zip) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    stmt.Bind(1, level).Bind(2, key).Bind(3, static_cast<int>(key.size())).Bind(4, info.description);
+    stmt.Bind(5, info.address1).Bind(6, info.address2).Bind(7, info.city).Bind(8, info.state).Bind(9, info.zip);
+    if (!stmt.Run())
+        return Fail(error, constraint_reason(m_db, "prefix " + key));
+    return true;
+}
+
+bool LedgerWriter::AddBaseAccount(const std::string& base, const std::string& suffix, const std::string& title, int type,
+                                  std::string& error) {
+    const auto& d = platform::xk_definition();
+    if (!check_part(base, d.width[4], "base part", error) || !check_part(suffix, d.width[5], "suffix", error))
+        return false;
+    if (type < 1 || type > 12)
+        return Fail(error, "account_type must be 1 to 12");
+    const std::string key = base + suffix;
+    auto stmt = m_db.Prepare("INSERT INTO base_account(key, klen, title, account_type) VALUES (?, ?, ?, ?)");
+    if (!stmt.Valid() || !stmt.Bind(1, key).Bind(2, static_cast<int>(key.size())).Bind(3, title).Bind(4, type).Run())
+        return Fail(error, constraint_reason(m_db, "base account " + key));
+    return true;
+}
+
+bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const std::string& c, const std::string& base,
+                              const std::string& suffix, const std::string& title, const std::string& owner, int type,
+                              std::optional<bool> credit, std::string& error) {
+    const auto& d = platform::xk_definition();
+    if (!check_part(a, d.width[1], "prefix A", error) || !check_part(b, d.width[2], "prefix B", error) ||
+        !check_part(c, d.width[3], "prefix C", error) || !check_part(base, d.width[4], "base part", error) ||
+        !check_part(suffix, d.width[5], "suffix", error))
+        return false;
+    if (type < 1 || type > 12)
+        return Fail(error, "account_type must be 1 to 12");
+    const std::string prefixKey = a + b + c;
+    if (d.PrefixCount() > 0) {
+        bool found = false;
+        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
+                    {std::to_string(d.PrefixCount()), prefixKey}, found, error))
+            return false;
+        if (!found)
+            return Fail(error, "prefix " + prefixKey + " does not exist");
+    }
+    const std::string baseKey = base + suffix;
+    const std::string key = prefixKey + baseKey;
+    auto ensureBase = m_db.Prepare("INSERT OR IGNORE INTO base_account(key, klen, title, account_type) VALUES (?, ?, ?, ?)");
+    if (!ensureBase.Valid() ||
+        !ensureBase.Bind(1, baseKey).Bind(2, static_cast<int>(baseKey.size())).Bind(3, title).Bind(4, type).Run())
+        return Fail(error, constraint_reason(m_db, "base account " + baseKey));
+    auto stmt = m_db.Prepare("INSERT INTO account(key, klen, prefix_key, base_key, title, owner, account_type, is_credit) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    stmt.Bind(1, key).Bind(2, static_cast<int>(key.size())).Bind(3, prefixKey).Bind(4, baseKey).Bind(5, title);
+    stmt.Bind(6, owner).Bind(7, type).Bind(8, credit.value_or(is_credit_type(static_cast<unsigned short>(type))) ? 1 : 0);
+    if (!stmt.Run())
+        return Fail(error, constraint_reason(m_db, "account " + key));
+    m_keyCache[platform::toUpper(key)] = key;
+    return true;
+}
+
+std::optional<std::string> LedgerWriter::FindAccount(const std::string& account) {
+    const std::string upper = platform::toUpper(account);
+    auto cached = m_keyCache.find(upper);
+    if (cached != m_keyCache.end())
+        return cached->second;
+    auto stmt = m_db.Prepare("SELECT key FROM account WHERE key = ?");
+    if (!stmt.Valid())
+        return std::nullopt;
+    stmt.Bind(1, account);
+    if (!stmt.Row())
+        return std::nullopt;
+    std::string key = stmt.Text(0);
+    m_keyCache[upper] = key;
+    return key;
+}
+
+AccountActivity* LedgerWriter::Activity(const std::string& key, std::string& error) {
+    auto it = m_activity.find(key);
+    if (it != m_activity.end())
+        return &it->second.activity;
+    auto stmt = m_db.Prepare("SELECT activity FROM account WHERE key = ?");
+    if (!stmt.Valid()) {
+        error = m_db.LastError();
+        return nullptr;
+    }
+    stmt.Bind(1, key);
+    Pending pending;
+    if (stmt.Row()) {
+        int size = 0;
+        const void* data = stmt.Blob(0, &size);
+        if (!pending.activity.Decode(data, size)) {
+            error = "the stored activity of account " + key + " is damaged";
+            return nullptr;
+        }
+    } else if (stmt.Failed()) {
+        error = m_db.LastError();
+        return nullptr;
+    }
+    return &m_activity.emplace(key, std::move(pending)).first->second.activity;
+}
+
+bool LedgerWriter::PostActivity(const std::string& account, int basis, int fiscalYear, int period, std::int64_t net,
+                                std::int64_t debit, std::string& error) {
+    auto key = FindAccount(account);
+    if (!key)
+        return Fail(error, "account " + account + " does not exist");
+    if (basis < 0 || basis > 1)
+        return Fail(error, "basis must be accrual or cash");
+    if (fiscalYear < 1900 || fiscalYear > 9999)
+        return Fail(error, "fiscal_year must be from 1900 to 9999");
+    if (period < 1 || period > 13)
+        return Fail(error, "period must be 1 to 13");
+    if (debit < 0 || debit - net < 0)
+        return Fail(error, "debit must be at least 0 and at least the net amount (credits are debit less net)");
+    AccountActivity* activity = Activity(*key, error);
+    if (!activity)
+        return false;
+    if (!activity->IsEmpty() && (fiscalYear < activity->first_year - 50 || fiscalYear > activity->first_year + 50))
+        return Fail(error, "fiscal_year lies more than 50 years from the account's other activity");
+    PeriodAmounts& p = activity->Year(basis, fiscalYear).periods[static_cast<std::size_t>(period - 1)];
+    p.net = net;
+    p.debit = debit;
+    return true;
+}
+
+bool LedgerWriter::SetBalance(const std::string& account, int basis, int fiscalYear, std::int64_t opening,
+                              std::int64_t adjustment, std::string& error) {
+    auto key = FindAccount(account);
+    if (!key)
+        return Fail(error, "account " + account + " does not exist");
+    if (basis < 0 || basis > 1)
+        return Fail(error, "basis must be accrual or cash");
+    if (fiscalYear < 1900 || fiscalYear > 9999)
+        return Fail(error, "fiscal_year must be from 1900 to 9999");
+    auto type = m_db.Prepare("SELECT account_type FROM account WHERE key = ?");
+    if (!type.Valid() || !type.Bind(1, *key).Row())
+        return Fail(error, "account " + account + " cannot be read: " + m_db.LastError());
+    if (opening != 0 && is_income_statement_type(static_cast<unsigned short>(type.Int(0))))
+        return Fail(error, "an income-statement account has no opening balance: its balance restarts each year");
+    AccountActivity* activity = Activity(*key, error);
+    if (!activity)
+        return false;
+    if (opening != 0 && !activity->IsEmpty() && fiscalYear > activity->first_year)
+        return Fail(error, "an opening balance belongs to the first year kept for the account (" +
+                               std::to_string(activity->first_year) + ")");
+    YearActivity& year = activity->Year(basis, fiscalYear);
+    year.adjustment = adjustment;
+    if (opening != 0)
+        activity->basis[static_cast<std::size_t>(basis)].opening = opening;
+    return true;
+}
+
+bool LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& account, int basis,
+                             const std::array<std::int64_t, 13>& periods, std::string& error) {
+    auto key = FindAccount(account);
+    if (!key)
+        return Fail(error, "account " + account + " does not exist");
+    if (budgetType < 1 || budgetType > 10)
+        return Fail(error, "budget_type must be 1 to 10");
+    if (basis < 0 || basis > 1)
+        return Fail(error, "basis must be accrual or cash");
+    std::array<std::int64_t, 26> amounts{};
+    auto read = m_db.Prepare("SELECT amounts FROM budget WHERE fiscal_year = ? AND budget_type = ? AND account = ?");
+    if (!read.Valid())
+        return Fail(error, m_db.LastError());
+    read.Bind(1, fiscalYear).Bind(2, budgetType).Bind(3, *key);
+    if (read.Row()) {
+        int size = 0;
+        const auto* data = static_cast<const unsigned char*>(read.Blob(0, &size));
+        if (data && size == 26 * 8)
+            for (std::size_t i = 0; i < 26; ++i) {
+                std::uint64_t v = 0;
+                for (int b = 0; b < 8; ++b)
+                    v |= static_cast<std::uint64_t>(data[i * 8 + static_cast<std::size_t>(b)]) << (8 * b);
+                amounts[i] = static_cast<std::int64_t>(v);
+            }
+    }
+    for (std::size_t p = 0; p < 13; ++p)
+        amounts[static_cast<std::size_t>(basis) * 13 + p] = periods[p];
+    const std::string blob = encode_amounts(amounts);
+    auto write = m_db.Prepare("INSERT INTO budget(fiscal_year, budget_type, account, klen, amounts) VALUES (?, ?, ?, ?, ?) "
+                              "ON CONFLICT(fiscal_year, budget_type, account) DO UPDATE SET amounts = excluded.amounts");
+    if (!write.Valid())
+        return Fail(error, m_db.LastError());
+    write.Bind(1, fiscalYear).Bind(2, budgetType).Bind(3, *key).Bind(4, static_cast<int>(key->size()));
+    write.BindBlob(5, blob.data(), static_cast<int>(blob.size()));
+    if (!write.Run())
+        return Fail(error, "the budget cannot be written: " + m_db.LastError());
+    return true;
+}
+
+bool LedgerWriter::SetEntity(const std::string& entity, const std::string& federalId, const std::string& otherId,
+                             bool period13, int currentYear, int currentPeriod, std::string& error) {
+    if (currentPeriod < 1 || currentPeriod > (period13 ? 13 : 12))
+        return Fail(error, "current_period must lie in the entity's year (1 to " + std::to_string(period13 ? 13 : 12) + ")");
+    if (currentYear < 1900 || currentYear > 9999)
+        return Fail(error, "current_year must be from 1900 to 9999");
+    if (!entity.empty()) {
+        auto control = m_db.Prepare("SELECT fiscal_level FROM gl_control WHERE id = 1");
+        const int level = control.Valid() && control.Row() ? static_cast<int>(control.Int(0)) : 1;
+        if (level == 1)
+            return Fail(error, "the company's fiscal level is 1: the company is its only fiscal entity");
+        bool found = false;
+        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?", {std::to_string(level - 1), entity}, found,
+                    error))
+            return false;
+        if (!found)
+            return Fail(error, "entity " + entity + " is not a prefix of level " + std::to_string(level - 1));
+    }
+    auto stmt = m_db.Prepare("INSERT INTO fiscal_entity(key, federal_id, other_id, has_period13, current_year, current_period) "
+                             "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET federal_id = excluded.federal_id, "
+                             "other_id = excluded.other_id, has_period13 = excluded.has_period13, "
+                             "current_year = excluded.current_year, current_period = excluded.current_period");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    stmt.Bind(1, entity).Bind(2, federalId).Bind(3, otherId).Bind(4, period13 ? 1 : 0).Bind(5, currentYear).Bind(6, currentPeriod);
+    if (!stmt.Run())
+        return Fail(error, "the fiscal entity cannot be written: " + m_db.LastError());
+    return true;
+}
+
+bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, int period, const std::string& beginIso,
+                                     const std::string& endIso, std::string& error) {
+    auto begin = kvDate::FromIso(beginIso);
+    auto end = kvDate::FromIso(endIso);
+    if (!begin || !end)
+        return Fail(error, "begin_date and end_date must be dates written as 1999-12-31");
+    if (*end < *begin)
+        return Fail(error, "the period ends before it begins");
+    if (period < 1 || period > 13)
+        return Fail(error, "period must be 1 to 13");
+    bool found = false;
+    if (!exists(m_db, "SELECT 1 FROM fiscal_entity WHERE key = ?", {entity}, found, error))
+        return false;
+    if (!found)
+        return Fail(error, "fiscal entity \"" + entity + "\" does not exist");
+    bool overlap = false;
+    if (!exists(m_db,
+                "SELECT 1 FROM fiscal_period WHERE entity = ? AND begin_date <= ? AND end_date >= ? "
+                "AND NOT (fiscal_year = ? AND period = ?)",
+                {entity, endIso, beginIso, std::to_string(fiscalYear), std::to_string(period)}, overlap, error))
+        return false;
+    if (overlap)
+        return Fail(error, "the period overlaps another period of the entity");
+    auto stmt = m_db.Prepare("INSERT INTO fiscal_period(entity, fiscal_year, period, begin_date, end_date) VALUES (?, ?, ?, ?, ?) "
+                             "ON CONFLICT(entity, fiscal_year, period) DO UPDATE SET begin_date = excluded.begin_date, "
+                             "end_date = excluded.end_date");
+    if (!stmt.Valid() || !stmt.Bind(1, entity).Bind(2, fiscalYear).Bind(3, period).Bind(4, begin->IsoText()).Bind(5, end->IsoText()).Run())
+        return Fail(error, "the period cannot be written: " + m_db.LastError());
+    return true;
+}
+
+bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth, bool period13,
+                                       std::string& error) {
+    if (lastMonth < 1 || lastMonth > 12)
+        return Fail(error, "the fiscal year must end in a month 1 to 12");
+    for (int year = firstYear; year < firstYear + years; ++year) {
+        // The fiscal year `year` ends on the last day of lastMonth in the calendar year `year`.
+        kvDate yearEnd(lastMonth, kvDate::DaysInMonth(lastMonth, year), year);
+        kvDate begin(lastMonth, kvDate::DaysInMonth(lastMonth, year - 1), year - 1);
+        begin.AddDays(1);
+        const int count = period13 ? 13 : 12;
+        for (int p = 1; p <= count; ++p) {
+            kvDate end = begin;
+            if (period13) {
+                end.AddDays(27);
+                if (p == 13)
+                    end = yearEnd;
+            } else {
+                end.AddMonths(1);
+                end.AddDays(-1);
+                // The month's last day, whatever day the year began on.
+                end = kvDate(end.Month(), kvDate::DaysInMonth(end.Month(), end.Year()), end.Year());
+            }
+            if (!AddCalendarPeriod(entity, year, p, begin.IsoText(), end.IsoText(), error))
+                return false;
+            begin = end;
+            begin.AddDays(1);
+        }
+    }
+    return true;
+}
+
+bool LedgerWriter::AddPartner(const PartnerInfo& partner, std::string& error) {
+    if (partner.number <= 0)
+        return Fail(error, "a partner number must be above 0");
+    auto stmt = m_db.Prepare("INSERT INTO partner(number, name, address1, address2, city, state, zip, federal_id) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    stmt.Bind(1, static_cast<std::int64_t>(partner.number)).Bind(2, partner.name).Bind(3, partner.address1);
+    stmt.Bind(4, partner.address2).Bind(5, partner.city).Bind(6, partner.state).Bind(7, partner.zip).Bind(8, partner.federal_id);
+    if (!stmt.Run())
+        return Fail(error, constraint_reason(m_db, "partner " + std::to_string(partner.number)));
+    return true;
+}
+
+bool LedgerWriter::AddShare(const std::string& entity, int entry, long partner, std::int64_t share,
+                            const std::string& text, std::string& error) {
+    // A share of 0 would read as "no factor" when statements are printed per partner, and print the
+    // whole entity for the partner.
+    if (share <= 0 || share > 100000000)
+        return Fail(error, "share must be more than 0 and at most 100000000 hundred-millionths");
+    if (entry < 1)
+        return Fail(error, "entry must be 1 or more");
+    bool found = false;
+    if (!exists(m_db, "SELECT 1 FROM fiscal_entity WHERE key = ?", {entity}, found, error))
+        return false;
+    if (!found)
+        return Fail(error, "fiscal entity \"" + entity + "\" does not exist");
+    if (!exists(m_db, "SELECT 1 FROM partner WHERE number = ?", {std::to_string(partner)}, found, error))
+        return false;
+    if (!found)
+        return Fail(error, "partner " + std::to_string(partner) + " does not exist");
+    auto stmt = m_db.Prepare("INSERT INTO entity_partner(entity, entry_no, partner, share, text) VALUES (?, ?, ?, ?, ?)");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    stmt.Bind(1, entity).Bind(2, entry).Bind(3, static_cast<std::int64_t>(partner)).Bind(4, share).Bind(5, text);
+    if (!stmt.Run())
+        return Fail(error, constraint_reason(m_db, "entry " + std::to_string(entry) + " of entity \"" + entity + "\""));
+    return true;
+}
+
+bool LedgerWriter::Flush(std::string& error) {
+    auto stmt = m_db.Prepare("UPDATE account SET activity = ? WHERE key = ?");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    for (const auto& [key, pending] : m_activity) {
+        const std::string blob = pending.activity.Encode();
+        stmt.Reset();
+        stmt.BindBlob(1, blob.data(), static_cast<int>(blob.size())).Bind(2, key);
+        if (!stmt.Run())
+            return Fail(error, "the activity of account " + key + " cannot be written: " + m_db.LastError());
+    }
+    m_activity.clear();
+    return true;
+}
+
+// Each fiscal year's result of the income-statement accounts of a prefix part (their ending
+// balance, adjustment included) goes into the next year of the first retained-earnings account
+// of that prefix part.
+bool LedgerWriter::CarryYearEndResults(std::string& error) {
+    auto stmt = m_db.Prepare("SELECT key, prefix_key, account_type, activity FROM account ORDER BY klen, key");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    // prefix part (upper-cased) -> basis -> fiscal year -> result
+    std::map<std::string, std::array<std::map<int, std::int64_t>, 2>> results;
+    std::map<std::string, std::pair<std::string, AccountActivity>> retained; // prefix part -> first RE account
+    while (stmt.Row()) {
+        const auto type = static_cast<unsigned short>(stmt.Int(2));
+        if (!is_income_statement_type(type) && type != kRetainedEarnings)
+            continue;
+        const std::string part = platform::toUpper(stmt.Text(1));
+        int size = 0;
+        const void* data = stmt.Blob(3, &size);
+        AccountActivity activity;
+        if (!activity.Decode(data, size))
+            return Fail(error, "the stored activity of account " + stmt.Text(0) + " is damaged");
+        if (type == kRetainedEarnings) {
+            if (!retained.count(part))
+                retained.emplace(part, std::make_pair(stmt.Text(0), std::move(activity)));
+            continue;
+        }
+        for (int b = 0; b < 2; ++b) {
+            const auto& years = activity.basis[static_cast<std::size_t>(b)].years;
+            for (std::size_t i = 0; i < years.size(); ++i) {
+                std::int64_t total = years[i].adjustment;
+                for (const PeriodAmounts& p : years[i].periods)
+                    total += p.net;
+                results[part][static_cast<std::size_t>(b)][activity.first_year + static_cast<int>(i)] += total;
+            }
+        }
+    }
+    if (stmt.Failed())
+        return Fail(error, m_db.LastError());
+    auto write = m_db.Prepare("UPDATE account SET activity = ? WHERE key = ?");
+    if (!write.Valid())
+        return Fail(error, m_db.LastError());
+    for (auto& [part, entry] : retained) {
+        AccountActivity& activity = entry.second;
+        bool changed = false;
+        for (int b = 0; b < 2; ++b) {
+            auto& years = activity.basis[static_cast<std::size_t>(b)].years;
+            for (std::size_t i = 0; i < years.size(); ++i)
+                if (years[i].closing_in != 0) {
+                    years[i].closing_in = 0;
+                    changed = true;
+                }
+        }
+        auto found = results.find(part);
+        if (found != results.end()) {
+            for (int b = 0; b < 2; ++b)
+                for (const auto& [year, result] : found->second[static_cast<std::size_t>(b)]) {
+                    if (result == 0)
+                        continue;
+                    activity.Year(b, year + 1).closing_in = result;
+                    changed = true;
+                }
+        }
+        if (!changed)
+            continue;
+        const std::string blob = activity.Encode();
+        write.Reset();
+        write.BindBlob(1, blob.data(), static_cast<int>(blob.size())).Bind(2, entry.first);
+        if (!write.Run())
+            return Fail(error, m_db.LastError());
+    }
+    return true;
+}
+
+bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::string>& row, std::string& error) {
+    long long n1 = 0, n2 = 0, n3 = 0;
+    switch (kind) {
+    case ImportKind::Company:
+        return int_field(row, "accounting_method", 1, 3, n1, error) && int_field(row, "fiscal_level", 1, 4, n2, error) &&
+               SetCompany(field(row, "company_name"), static_cast<int>(n1), static_cast<int>(n2), error);
+    case ImportKind::Keys: {
+        if (!int_field(row, "section", 1, 5, n1, error) || !int_field(row, "width", 0, 20, n2, error))
+            return false;
+        platform::AccountKeyDefinition d = platform::xk_definition();
+        d.width[static_cast<std::size_t>(n1)] = static_cast<int>(n2);
+        d.description[static_cast<std::size_t>(n1)] = field(row, "description");
+        // The definition is judged and stored whole at the end of the file.
+        platform::xk_use_definition(d);
+        return true;
+    }
+    case ImportKind::BudgetTypes:
+        return int_field(row, "budget_type", 1, 10, n1, error) &&
+               SetBudgetType(static_cast<int>(n1), field(row, "description"), error);
+    case ImportKind::Prefixes:
+        return AddPrefix(field(row, "a"), field(row, "b"), field(row, "c"),
+                         PrefixInfo{field(row, "description"), field(row, "address1"), field(row, "address2"),
+                                    field(row, "city"), field(row, "state"), field(row, "zip")},
+                         error);
+    case ImportKind::BaseAccounts:
+        return int_field(row, "account_type", 1, 12, n1, error) &&
+               AddBaseAccount(field(row, "base"), field(row, "suffix"), field(row, "title"), static_cast<int>(n1), error);
+    case ImportKind::Accounts: {
+        if (!int_field(row, "account_type", 1, 12, n1, error))
+            return false;
+        std::optional<bool> credit;
+        const std::string c = field(row, "credit");
+        if (!c.empty()) {
+            if (c != "0" && c != "1")
+                return Fail(error, "credit must be 0 or 1");
+            credit = c == "1";
+        }
+        return AddAccount(field(row, "a"), field(row, "b"), field(row, "c"), field(row, "base"), field(row, "suffix"),
+                          field(row, "title"), field(row, "owner"), static_cast<int>(n1), credit, error);
+    }
+    case ImportKind::Activity: {
+        int basis = 0;
+        std::int64_t net = 0, debit = 0;
+        if (!basis_field(row, basis, error) || !int_field(row, "fiscal_year", 1900, 9999, n1, error) ||
+            !int_field(row, "period", 1, 13, n2, error) || !amount_field(row, "net", net, error) ||
+            !amount_field(row, "debit", debit, error))
+            return false;
+        if (!row.count("debit") || field(row, "debit").empty())
+            debit = net > 0 ? net : 0;
+        return PostActivity(field(row, "account"), basis, static_cast<int>(n1), static_cast<int>(n2), net, debit, error);
+    }
+    case ImportKind::Balances: {
+        int basis = 0;
+        std::int64_t opening = 0, adjustment = 0;
+        return basis_field(row, basis, error) && int_field(row, "fiscal_year", 1900, 9999, n1, error) &&
+               amount_field(row, "opening", opening, error) && amount_field(row, "adjustment", adjustment, error) &&
+               SetBalance(field(row, "account"), basis, static_cast<int>(n1), opening, adjustment, error);
+    }
+    case ImportKind::Budgets: {
+        int basis = 0;
+        if (!basis_field(row, basis, error) || !int_field(row, "fiscal_year", 1900, 9999, n1, error) ||
+            !int_field(row, "budget_type", 1, 10, n2, error))
+            return false;
+        std::array<std::int64_t, 13> periods{};
+        for (int p = 1; p <= 13; ++p) {
+            const std::string name = "p" + std::to_string(p);
+            if (!amount_field(row, name.c_str(), periods[static_cast<std::size_t>(p - 1)], error))
+                return false;
+        }
+        return SetBudget(static_cast<int>(n1), static_cast<int>(n2), field(row, "account"), basis, periods, error);
+    }
+    case ImportKind::Entities: {
+        const std::string p13 = field(row, "has_period13");
+        if (!p13.empty() && p13 != "0" && p13 != "1")
+            return Fail(error, "has_period13 must be 0 or 1");
+        return int_field(row, "current_year", 1900, 9999, n1, error) &&
+               int_field(row, "current_period", 1, 13, n2, error) &&
+               SetEntity(field(row, "entity"), field(row, "federal_id"), field(row, "other_id"), p13 == "1",
+                         static_cast<int>(n1), static_cast<int>(n2), error);
+    }
+    case ImportKind::Calendars:
+        return int_field(row, "fiscal_year", 1900, 9999, n1, error) && int_field(row, "period", 1, 13, n2, error) &&
+               AddCalendarPeriod(field(row, "entity"), static_cast<int>(n1), static_cast<int>(n2),
+                                 field(row, "begin_date"), field(row, "end_date"), error);
+    case ImportKind::Partners:
+        return int_field(row, "number", 1, 2147483647, n1, error) &&
+               AddPartner(PartnerInfo{static_cast<long>(n1), field(row, "name"), field(row, "address1"),
+                                      field(row, "address2"), field(row, "city"), field(row, "state"),
+                                      field(row, "zip"), field(row, "federal_id")},
+                          error);
+    case ImportKind::Shares:
+        return int_field(row, "entry", 1, 65535, n1, error) && int_field(row, "partner", 1, 2147483647, n2, error) &&
+               int_field(row, "share", 1, 100000000, n3, error) &&
+               AddShare(field(row, "entity"), static_cast<int>(n1), static_cast<long>(n2), n3, field(row, "text"), error);
+    }
+    return Fail(error, "unknown kind of file");
+}
+
+bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error) {
+    error = ImportError{fileName, 1, {}};
+    const Columns& columns = columns_of(kind);
+    std::set<std::string> seen;
+    for (const std::string& name : table.header) {
+        const std::string n = platform::toLower(platform::trim(name));
+        const bool known = std::find(columns.required.begin(), columns.required.end(), n) != columns.required.end() ||
+                           std::find(columns.optional.begin(), columns.optional.end(), n) != columns.optional.end();
+        if (!known) {
+            error.reason = "unknown column \"" + name + "\"";
+            return false;
+        }
+        if (!seen.insert(n).second) {
+            error.reason = "column \"" + name + "\" appears twice";
+            return false;
+        }
+    }
+    for (const std::string& name : columns.required)
+        if (!seen.count(name)) {
+            error.reason = "the header lacks the column \"" + name + "\"";
+            return false;
+        }
+    const platform::AccountKeyDefinition keyBefore = platform::xk_definition();
+    auto refuse = [&](int line, const std::string& reason) {
+        Rollback();
+        platform::xk_use_definition(keyBefore);
+        error.line = line;
+        error.reason = reason;
+        return false;
+    };
+    std::string why;
+    if (!Begin(why))
+        return refuse(1, why);
+    for (const CsvRow& row : table.rows) {
+        if (row.fields.size() != table.header.size())
+            return refuse(row.line, "the line has " + std::to_string(row.fields.size()) + " fields, the header " +
+                                        std::to_string(table.header.size()));
+        std::map<std::string, std::string> values;
+        for (std::size_t i = 0; i < row.fields.size(); ++i)
+            values[platform::toLower(platform::trim(table.header[i]))] = row.fields[i];
+        if (!ImportRow(kind, values, why))
+            return refuse(row.line, why);
+    }
+    if (kind == ImportKind::Keys) {
+        const auto& d = platform::xk_definition();
+        if (!d.IsValid(&why))
+            return refuse(table.rows.empty() ? 1 : table.rows.back().line, "the account key is refused: " + why);
+        bool any = false;
+        std::string err;
+        if (exists(m_db, "SELECT 1 FROM prefix UNION ALL SELECT 1 FROM account LIMIT 1", {}, any, err) && any &&
+            d.width != keyBefore.width)
+            return refuse(table.rows.empty() ? 1 : table.rows.front().line,
+                          "the account key cannot change once prefixes or accounts exist");
+        if (!platform::xk_store_definition(m_db, d))
+            return refuse(1, "the account key cannot be written: " + m_db.LastError());
+    }
+    if (!Commit(why))
+        return refuse(table.rows.empty() ? 1 : table.rows.back().line, why);
+    return true;
+}
+
+bool init_company(const std::string& folder, const std::string& name, int year, std::string& error) {
+    if (folder.empty()) {
+        error = "no company folder named";
+        return false;
+    }
+    ::mkdir(folder.c_str(), 0777);
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = folder + " is not a folder and cannot be made one";
+        return false;
+    }
+    const std::string path = folder + "/company.sqlite";
+    if (::stat(path.c_str(), &st) == 0) {
+        error = folder + " holds a company already";
+        return false;
+    }
+    for (const char* sub : {"designs", "groups", "accumulators", "prefixes"})
+        ::mkdir((folder + "/" + sub).c_str(), 0777);
+    platform::SqliteDb db;
+    if (!db.Open(path, platform::SqliteDb::Mode::Create) || !create_ledger_schema(db)) {
+        error = "the company store cannot be made: " + db.LastError();
+        return false;
+    }
+    platform::xk_use_definition(platform::AccountKeyDefinition{});
+    LedgerWriter writer(db);
+    if (!writer.Begin(error) || !writer.SetCompany(name, 3, 1, error) ||
+        !writer.SetEntity("", "", "", false, year, 1, error) ||
+        !writer.AddStandardCalendar("", year - 1, 3, 12, false, error) || !writer.Commit(error))
+        return false;
+    return true;
+}
+
+} // namespace ledgcore
