@@ -6,6 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/preferences.h"
+
 namespace testsupport {
 
 namespace fs = std::filesystem;
@@ -36,9 +38,11 @@ TempCompany::TempCompany() : m_previous(platform::currentCompany()) {
         throw std::runtime_error("cannot make a company: " + why);
     }
     platform::setCurrentCompany(m_company);
+    platform::setPreferencesFile(m_dir.file("preferences.ini"));
 }
 
 TempCompany::~TempCompany() {
+    platform::setPreferencesFile(std::string());
     platform::setCurrentCompany(m_previous);
 }
 

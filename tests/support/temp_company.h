@@ -29,7 +29,8 @@ void writeBytes(const std::string& path, const std::string& bytes);
 std::string readBytes(const std::string& path);
 
 // A temporary company folder, initialised and made the current company for as long as it lives.
-// The company that was current before comes back at the end.
+// Preferences are kept in a file beside it meanwhile. The company that was current before comes
+// back at the end.
 class TempCompany {
 public:
     TempCompany();
