@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/column_types.h"
+#include "model/option_enums.h"
 #include "model/io_acct_range_class.h"
 #include "model/io_total_id_class.h"
 #include "model/record_io.h"
@@ -78,7 +79,7 @@ private:
     short m_budgetYearOffset = 0;
     std::string m_expressionName;
     std::string m_expression;
-    short m_calculationOpt = 1;
+    short m_calculationOpt = kCalculateThenAdd;
     std::string m_title;
     unsigned short m_indent = 0;
 };

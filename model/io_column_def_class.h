@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/column_types.h"
+#include "model/option_enums.h"
 #include "model/font_slot.h"
 #include "model/io_horz_total_info.h"
 #include "model/record_io.h"
@@ -131,7 +132,7 @@ private:
     std::string m_prefixGroup;
     short m_budgetType = 1;
     short m_budgetYearOffset = 0;
-    short m_calculationOpt = 1;
+    short m_calculationOpt = kCalculateThenAdd;
     unsigned short m_drawLine = 0;
     std::unique_ptr<IOFontClass> m_headingFont;
     std::unique_ptr<IOFontClass> m_columnFont;
