@@ -458,3 +458,44 @@ TEST(InstructionRecordVersions, OldColumnDefinitionsBelowVersionThreeHaveNoHoriz
 }
 
 } // namespace
+
+namespace {
+
+// The records inside instruction lists, as the design file holds them.
+TEST(InstructionRecordLists, ListsOfEveryKindReadBackInBothFormats) {
+    std::vector<std::unique_ptr<IOInstrClass>> body;
+    for (std::uint16_t code = AmountInstrType; code <= ImageInstrType; ++code) {
+        body.push_back(make_instruction_record(code));
+    }
+    MemoryRecordStream out;
+    write_instruction_list(body, out, "instructions");
+    MemoryRecordStream in(out.Bytes());
+    std::vector<std::unique_ptr<IOInstrClass>> back;
+    read_instruction_list(back, in, "instructions", make_instruction_record);
+    EXPECT_EQ(in.Remaining(), 0u);
+    ASSERT_EQ(back.size(), body.size());
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        EXPECT_EQ(back[i]->InstrType(), body[i]->InstrType());
+    }
+    MemoryRecordStream again;
+    write_instruction_list(back, again, "instructions");
+    EXPECT_EQ(again.Bytes(), out.Bytes());
+
+    // The old format names each record by its class; an unknown name reads as a Blank record.
+    Builder old;
+    old.i32(3);
+    old.i8(1).prefix("IOPageBreakClass").i32(1).base4x().i16(0).suffix();
+    old.i8(1).prefix("IOTextInstrClass").i32(1).base4x().i32(0).suffix();
+    old.i8(1).prefix("IOSomethingElse").i32(1).base4x().suffix();
+    MemoryRecordStream oldIn(old);
+    std::vector<std::unique_ptr<IOInstrClass>> converted;
+    read_4x_instruction_list(converted, oldIn, "design instructions", make_instruction_record);
+    EXPECT_EQ(oldIn.Remaining(), 0u);
+    ASSERT_EQ(converted.size(), 3u);
+    EXPECT_EQ(converted[0]->InstrType(), PageBreakInstrType);
+    EXPECT_EQ(static_cast<IOPageBreakClass&>(*converted[0]).GetPrintFooter(), 0);
+    EXPECT_EQ(converted[1]->InstrType(), TextInstrType);
+    EXPECT_EQ(converted[2]->InstrType(), BlankInstrType);
+}
+
+} // namespace
