@@ -1,0 +1,91 @@
+#include "engine/engine_process_object_factory.h"
+
+#include "engine/blank_instr_class.h"
+#include "engine/image_instr_class.h"
+#include "engine/instr_class.h"
+#include "engine/page_break_class.h"
+
+namespace {
+
+ProcessObjectPtr make_base_instr() {
+    return adopt_process_object(std::make_unique<InstrClass>());
+}
+
+class BaseTextBuilder final : public TextInstrBuilder {
+public:
+    void AddTextChunk(IOTextChunkClass& /*chunk*/) override {}
+    ProcessObjectPtr Finish() override { return make_base_instr(); }
+};
+
+class BaseTotalBuilder final : public TotalInstrBuilder {
+public:
+    void AddTotalCell(IOTotalCellClass& /*cell*/) override {}
+    void AddTotalCellTotalID(IOTotalIDClass& /*id*/) override {}
+    void AddTotalID(IOTotalIDClass& /*id*/) override {}
+    ProcessObjectPtr Finish() override { return make_base_instr(); }
+};
+
+class BaseColumnBuilder final : public ColumnInstrBuilder {
+public:
+    void AddColumnDef(IOColumnDefClass& /*column*/) override {}
+    ProcessObjectPtr Finish() override { return make_base_instr(); }
+};
+
+class BaseAmountBuilder final : public AmountInstrBuilder {
+public:
+    void AddAcctRange(IOAcctRangeClass& /*range*/) override {}
+    void AddAmountCell(IOAmountCellClass& /*cell*/) override {}
+    void AddAmountCellAcctRange(IOAcctRangeClass& /*range*/) override {}
+    void AddAmountCellTotalID(IOTotalIDClass& /*id*/) override {}
+    void AddTotalID(IOTotalIDClass& /*id*/) override {}
+    ProcessObjectPtr Finish() override { return make_base_instr(); }
+};
+
+// Registers the factory as soon as the library is loaded, before any design is read.
+[[maybe_unused]] const bool g_registered = [] {
+    register_engine_process_object_factory();
+    return true;
+}();
+
+} // namespace
+
+ProcessObjectPtr EngineProcessObjectFactory::MakePageBreakClass() {
+    return adopt_process_object(std::make_unique<PageBreakClass>());
+}
+
+ProcessObjectPtr EngineProcessObjectFactory::MakeImageInstrClass() {
+    return adopt_process_object(std::make_unique<ImageInstrClass>());
+}
+
+ProcessObjectPtr EngineProcessObjectFactory::MakeBlankInstrClass() {
+    return adopt_process_object(std::make_unique<BlankInstrClass>());
+}
+
+std::unique_ptr<TextInstrBuilder> EngineProcessObjectFactory::BeginTextInstrClass() {
+    return std::make_unique<BaseTextBuilder>();
+}
+
+std::unique_ptr<TotalInstrBuilder> EngineProcessObjectFactory::BeginTotalInstrClass() {
+    return std::make_unique<BaseTotalBuilder>();
+}
+
+std::unique_ptr<ColumnInstrBuilder> EngineProcessObjectFactory::BeginColumnInstrClass() {
+    return std::make_unique<BaseColumnBuilder>();
+}
+
+std::unique_ptr<AmountInstrBuilder> EngineProcessObjectFactory::BeginAmountInstrClass() {
+    return std::make_unique<BaseAmountBuilder>();
+}
+
+void EngineProcessObjectFactory::SetIOInstr(InstrClass& object, IOInstrClass* record) {
+    object.SetIOInstr(record);
+}
+
+EngineProcessObjectFactory& engine_process_object_factory() {
+    static EngineProcessObjectFactory factory;
+    return factory;
+}
+
+void register_engine_process_object_factory() {
+    set_process_object_factory(&engine_process_object_factory());
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/io_font_class.h"
+#include "model/io_instr_class.h"
+#include "model/option_enums.h"
+#include "model/stmt_opts.h"
+
+// One statement design in memory: its description, starting page number, entity-comparison flag,
+// print options, the header, footer and body instruction lists and the default font. The design owns
+// every record of its lists. The print options are reached through the forwarding accessors.
+class IOStmtDes {
+public:
+    using InstrList = std::vector<std::unique_ptr<IOInstrClass>>;
+
+    IOStmtDes() = default;
+    IOStmtDes(const IOStmtDes&) = delete;
+    IOStmtDes& operator=(const IOStmtDes&) = delete;
+    virtual ~IOStmtDes() = default;
+
+    const std::string& GetStmtDesDesc() const { return m_description; }
+    void SetStmtDesDesc(const std::string& text) { m_description = text; }
+    std::int16_t GetStartingPageNum() const { return m_startingPageNum; }
+    void SetStartingPageNum(std::int16_t page) { m_startingPageNum = page; }
+    std::uint16_t GetEntityCompStmtFlag() const { return m_entityCompStmt; }
+    void SetEntityCompStmtFlag(std::uint16_t flag) { m_entityCompStmt = flag; }
+    bool IsEntityCompStmt() const { return m_entityCompStmt != 0; }
+
+    const StmtOpts& GetOptions() const { return m_options; }
+
+    std::string GetAbnormalSignMask() const { return m_options.GetAbnormalSignMask(); }
+    void SetAbnormalSignMask(const std::string& mask) { m_options.SetAbnormalSignMask(mask); }
+    DateFormatOpts GetDateFormatA() const { return m_options.GetDateFormatOpt(); }
+    void SetDateFormat(DateFormatOpts opt) { m_options.SetDateFormatOpt(opt); }
+    std::uint16_t GetPrintFooterOn1stPg() const { return m_options.GetPrintFooterOn1stPg(); }
+    void SetPrintFooterOn1stPg(std::uint16_t on) { m_options.SetPrintFooterOn1stPg(on); }
+    std::uint16_t GetPrintHeaderOn1stPg() const { return m_options.GetPrintHeaderOn1stPg(); }
+    void SetPrintHeaderOn1stPg(std::uint16_t on) { m_options.SetPrintHeaderOn1stPg(on); }
+    std::uint16_t GetPrintPageNumOn1stPg() const { return m_options.GetPrintPageNumOn1stPg(); }
+    void SetPrintPageNumOn1stPg(std::uint16_t on) { m_options.SetPrintPageNumOn1stPg(on); }
+    std::uint16_t GetRepeatColHdgs() const { return m_options.GetRepeatColHdgs(); }
+    void SetRepeatColHdgs(std::uint16_t on) { m_options.SetRepeatColHdgs(on); }
+    RoundToNearestOpts GetRoundToNearestOpt() const { return m_options.GetRoundToNearestOpt(); }
+    void SetRoundToNearestOpt(RoundToNearestOpts opt) { m_options.SetRoundToNearestOpt(opt); }
+    RoundingMethodOpts GetRoundingMethodOpt() const { return m_options.GetRoundingMethodOpt(); }
+    void SetRoundingMethodOpt(RoundingMethodOpts opt) { m_options.SetRoundingMethodOpt(opt); }
+    std::uint16_t GetTruncZerosAfterRound() const { return m_options.GetTruncZerosAfterRound(); }
+    void SetTruncZerosAfterRound(std::uint16_t on) { m_options.SetTruncZerosAfterRound(on); }
+    std::string GetCurrencySymbol() const { return m_options.GetCurrencySymbol(); }
+    void SetCurrencySymbol(const std::string& symbol) { m_options.SetCurrencySymbol(symbol); }
+    CurrencySymbolPosOpts GetCurrencySymbolPos() const { return m_options.GetCurrencySymbolPos(); }
+    void SetCurrencySymbolPos(CurrencySymbolPosOpts pos) { m_options.SetCurrencySymbolPos(pos); }
+    std::string GetRatioSymbol() const { return m_options.GetRatioSymbol(); }
+    void SetRatioSymbol(const std::string& symbol) { m_options.SetRatioSymbol(symbol); }
+    std::int16_t GetRatioDecPlaces() const { return m_options.GetRatioDecPlaces(); }
+    void SetRatioDecPlaces(std::int16_t places) { m_options.SetRatioDecPlaces(places); }
+    std::string GetPercentSymbol() const { return m_options.GetPercentSymbol(); }
+    void SetPercentSymbol(const std::string& symbol) { m_options.SetPercentSymbol(symbol); }
+    std::int16_t GetPercentDecPlaces() const { return m_options.GetPercentDecPlaces(); }
+    void SetPercentDecPlaces(std::int16_t places) { m_options.SetPercentDecPlaces(places); }
+    std::int16_t GetUnitsDecPlaces() const { return m_options.GetUnitsDecPlaces(); }
+    void SetUnitsDecPlaces(std::int16_t places) { m_options.SetUnitsDecPlaces(places); }
+    std::uint16_t GetPrintThousandsSeparator() const { return m_options.GetPrintThousandsSep(); }
+    void SetPrintThousandsSeparator(std::uint16_t on) { m_options.SetPrintThousandsSep(on); }
+    char GetThousandsSeparator() const { return m_options.GetThousandsSep(); }
+    void SetThousandsSeparator(char c) { m_options.SetThousandsSep(c); }
+    char GetDecimalChar() const { return m_options.GetDecimalChar(); }
+    void SetDecimalChar(char c) { m_options.SetDecimalChar(c); }
+    std::string GetZeroPrintString() const { return m_options.GetZeroPrintString(); }
+    void SetZeroPrintString(const std::string& text) { m_options.SetZeroPrintString(text); }
+    std::uint16_t GetShrinkToFit() const { return m_options.GetShrinkToFit(); }
+    void SetShrinkToFit(std::uint16_t on) { m_options.SetShrinkToFit(on); }
+    void SetLandscape(bool on) { m_options.SetLandscapeOrientation(on); }
+    bool IsLandscape() const { return m_options.GetLandscapeOrientation(); }
+
+    InstrList m_body;   // the statement's instructions in print order
+    InstrList m_header; // printed at the top of each page
+    InstrList m_footer; // printed at the bottom of each page
+    IOFontClass m_defaultFont;
+
+private:
+    std::string m_description;
+    std::int16_t m_startingPageNum = 1;
+    std::uint16_t m_entityCompStmt = 0;
+    StmtOpts m_options;
+};

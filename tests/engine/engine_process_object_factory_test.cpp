@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "engine/blank_instr_class.h"
+#include "engine/engine_process_object_factory.h"
+#include "engine/image_instr_class.h"
+#include "engine/page_break_class.h"
+#include "engine/report.h"
+#include "model/io_amount_instr_class.h"
+#include "model/io_blank_instr_class.h"
+#include "model/io_column_instr_class.h"
+#include "model/io_image_instr_class.h"
+#include "model/io_page_break_class.h"
+#include "model/io_text_instr_class.h"
+#include "model/io_total_instr_class.h"
+#include "tests/engine/report_fixture.h"
+
+namespace {
+
+TEST(EngineProcessObjectFactory, RegisteredWhenTheLibraryLoads) {
+    EXPECT_EQ(process_object_factory(), &engine_process_object_factory());
+}
+
+TEST(EngineProcessObjectFactory, RecordsBuildTheirPrintObjects) {
+    IOPageBreakClass pageBreak;
+    IOImageInstrClass image;
+    IOBlankInstrClass blank;
+    EXPECT_NE(dynamic_cast<PageBreakClass*>(pageBreak.CreateProcessObject().get()), nullptr);
+    EXPECT_NE(dynamic_cast<ImageInstrClass*>(image.CreateProcessObject().get()), nullptr);
+    EXPECT_NE(dynamic_cast<BlankInstrClass*>(blank.CreateProcessObject().get()), nullptr);
+}
+
+TEST(EngineProcessObjectFactory, InstructionsWithoutTheirOwnPrintObjectPrintThePlaceholder) {
+    IOAmountInstrClass amount;
+    IOColumnInstrClass column;
+    IOTextInstrClass text;
+    IOTotalInstrClass total;
+    IOInstrClass* records[] = {&amount, &column, &text, &total};
+    for (IOInstrClass* record : records) {
+        SCOPED_TRACE(record->InstrType());
+        ProcessObjectPtr object = record->CreateProcessObject();
+        ASSERT_NE(object, nullptr);
+        engine_process_object_factory().SetIOInstr(*object, record);
+        RecordingPrinter printer;
+        {
+            Report report(printer.Number());
+            report.SetFont(xpf_font_default(printer.Number()));
+            object->Print(nullptr, nullptr, nullptr, &report);
+        }
+        const std::vector<std::string> expected = {"page 1 portrait", "line 2000+160 Instruction"};
+        EXPECT_EQ(printer.Events(), expected);
+    }
+}
+
+TEST(EngineProcessObjectFactory, PrintObjectsKeepOnlyTheirOwnKindOfRecord) {
+    // A page break bound to a blank record keeps none and still breaks; a blank bound to a page
+    // break record keeps none and prints a report-font line.
+    IOBlankInstrClass blank;
+    blank.SetFontSize(30);
+    IOPageBreakClass pageBreak;
+    pageBreak.SetPrintFooter(0);
+    RecordingPrinter printer;
+    {
+        Report report(printer.Number());
+        report.SetFont(xpf_font_default(printer.Number()));
+        BlankInstrClass blankObject;
+        blankObject.SetIOInstr(&pageBreak);
+        blankObject.Print(nullptr, nullptr, nullptr, &report);
+        PageBreakClass breakObject;
+        breakObject.SetIOInstr(&blank);
+        breakObject.Print(nullptr, nullptr, nullptr, &report);
+        blankObject.Print(nullptr, nullptr, nullptr, &report);
+    }
+    // A blank at its record's 30 points would be 480 high.
+    const std::vector<std::string> expected = {"page 1 portrait", "line 2000+160", "page 2 portrait",
+                                               "line 2000+160"};
+    EXPECT_EQ(printer.Events(), expected);
+}
+
+} // namespace
