@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,47 @@
 // A statement group: a named list of designs that print together, in the list's order, with one
 // description, a starting page number, whether page numbers restart with each design, and
 // overrides of the designs' print options. The option values and override flags are reached
-// through the group.
+// through the group. Each group lives in a file "<name>.ZVN" of its own, which carries a generation
+// level, so a save is refused when another process saved the file after this group read it.
 class StmtGrp {
 public:
+    enum Status : short {
+        kGrpOk = 0,
+        kGrpCannotOpenForRead = 20,
+        kGrpCannotOpenForWrite = 21,
+        kGrpCannotRead = 22,
+        kGrpLevelChanged = 23,
+        kGrpCannotWrite = 24,
+        kGrpInUse = 25,
+        kGrpCannotClose = 26,
+    };
+
+    StmtGrp() = default;
+    // Copies every field, the generation level and the internal file name included.
+    StmtGrp(const StmtGrp&) = default;
+    StmtGrp& operator=(const StmtGrp&) = default;
+    ~StmtGrp() = default;
+
+    // Reads "<name>.ZVN" from the statement groups' folder: a new group, or none with the reason in
+    // `status` (when given).
+    static std::unique_ptr<StmtGrp> ReadStmtGrp(const std::string& name, short* status);
+    // Writes the group as "<name>.ZVN" after the generation check.
+    short WriteStmtGrp(const std::string& name);
+    // Replaces a name by its path: the folder of file type "ZVN", the name and ".ZVN". False (and the
+    // argument left as it is) for a name that could leave the folder.
+    static bool BuildStmtGrpFilename(std::string& name);
+
+    std::uint16_t GetGenerationLevel() const { return m_generationLevel; }
+    void IncGenerationLevel() { ++m_generationLevel; }
+    const std::string& GetInternalFilename() const { return m_internalFilename; }
+    // The next save is a save as new: no check against the file the group came from.
+    void ClearInternalFilename() { m_internalFilename.clear(); }
+
+    // The file body: from the signature (current format) or from just after the old-format header.
+    void Read(RecordStream& stream);
+    void Write(RecordStream& stream) const;
+    void ReadBorland(RecordStream& stream);
+
     const std::string& GetStmtGrpDesc() const { return m_description; }
     void SetStmtGrpDesc(const std::string& text) { m_description = text; }
     std::int16_t GetStartingPageNum() const { return m_startingPageNum; }
@@ -111,4 +150,6 @@ private:
     std::string m_description;
     StmtGrpOpts m_options;
     std::int16_t m_startingPageNum = 1;
+    std::uint16_t m_generationLevel = 0;
+    std::string m_internalFilename;
 };

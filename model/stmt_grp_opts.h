@@ -10,6 +10,17 @@
 // numbering.
 class StmtGrpOpts : public StmtOpts {
 public:
+    StmtGrpOpts() = default;
+    StmtGrpOpts(const StmtGrpOpts&) = default;
+    StmtGrpOpts& operator=(const StmtGrpOpts&) = default;
+    ~StmtGrpOpts() override = default;
+
+    // The options record, then version 1 and the 21 flags; any version is read.
+    void Write(RecordStream& stream) const override;
+    void Read(RecordStream& stream) override;
+    // Old format: the "StmtGrpOpts" frame around a version, the old options fields and the flags.
+    void ReadBorland(RecordStream& stream) override;
+
     std::uint16_t GetRestartPageNums() const { return m_restartPageNums; }
     void SetRestartPageNums(std::uint16_t on) { m_restartPageNums = on; }
     std::uint16_t GetAbnormalSignMaskOverride() const { return m_abnormalSignMaskOverride; }
@@ -54,6 +65,10 @@ public:
     void SetZeroPrintOverride(std::uint16_t on) { m_zeroPrintOverride = on; }
 
 private:
+    // Calls visit(flag, label) for the 21 stored fields in their stored order.
+    template <class Self, class Visit> static void VisitFlags(Self& self, Visit&& visit);
+    void ReadFlags(RecordStream& stream);
+
     std::uint16_t m_restartPageNums = 1;
     std::uint16_t m_abnormalSignMaskOverride = 0;
     std::uint16_t m_dateFormatOverride = 0;

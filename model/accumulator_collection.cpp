@@ -1,0 +1,163 @@
+#include "model/accumulator_collection.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "model/record_io.h"
+#include "model/record_stream.h"
+#include "model/store_file.h"
+#include "gl/accumulator_names.h"
+#include "platform/core/io_status.h"
+#include "platform/core/message_box.h"
+#include "platform/core/text.h"
+
+namespace {
+
+constexpr std::int32_t kCollectionVersion = 1;
+constexpr const char* kListLabel = "accumulators";
+constexpr const char* kLevelLabel = "accumulator collection generation level";
+
+// The field pickers and the description look-up list accumulator names through this.
+[[maybe_unused]] const bool g_namesRegistered = (set_accumulator_name_lister(&accumulator_collection_names), true);
+
+void show(const std::string& text) {
+    AfxMessageBox(text, MB_OK);
+}
+
+} // namespace
+
+AccumulatorCollection::AccumulatorCollection() {
+    m_constructorStatus = FillAccumVector();
+    m_current = 0;
+}
+
+void AccumulatorCollection::BuildAccumFilename(std::string& name) {
+    const std::string folder = store_file::type_folder("ZVA");
+    if (!folder.empty()) {
+        name = folder;
+        if (name.back() != '/') {
+            name += '/';
+        }
+    }
+    name += kFileName;
+}
+
+void AccumulatorCollection::Read(RecordStream& stream) {
+    read_signature(stream);
+    read_short(m_generationLevel, stream, kLevelLabel);
+    std::int32_t version = 0;
+    read_long(version, stream, "accumulator collection version number");
+    read_counted_list(m_accumulators, stream, kAccumulatorList, kListLabel);
+}
+
+void AccumulatorCollection::Write(RecordStream& stream) const {
+    write_signature(stream);
+    write_short(m_generationLevel, stream, kLevelLabel);
+    write_long(kCollectionVersion, stream, "accumulator collection version number");
+    write_counted_list(m_accumulators, stream, kAccumulatorList, kListLabel);
+}
+
+void AccumulatorCollection::ReadBorland(RecordStream& stream) {
+    std::uint16_t dropped = 0;
+    read_short(dropped, stream, "accumulator file generation level");
+    read_4x_counted_list(m_accumulators, stream, kAccumulatorList, kListLabel);
+}
+
+short AccumulatorCollection::FillAccumVector() {
+    std::string path;
+    BuildAccumFilename(path);
+    std::optional<platform::SharedFile> file = platform::SharedFile::openRead(path);
+    if (!file) {
+        switch (x_io_status()) {
+        case platform::kIoFileNotFound:
+            return kAccumNoFile;
+        case platform::kIoInUse:
+            return kAccumInUse;
+        default:
+            return kAccumCannotOpenForRead;
+        }
+    }
+    SharedFileRecordStream stream(*file);
+    bool old = false;
+    try {
+        old = is_4x_file(stream);
+        if (old) {
+            ReadBorland(stream);
+        } else {
+            Read(stream);
+        }
+    } catch (const ZVIOException& e) {
+        show(platform::format(old ? "Error converting 4x accumulator file.  Error occurred while reading %s."
+                                  : "The accumulator file could not be read.  An error occurred while reading %s.",
+                              e.why().c_str()));
+        m_accumulators.clear();
+        m_generationLevel = 0;
+        return kAccumCannotRead;
+    } catch (const ZVMemoryException& e) {
+        show(platform::format(old ? "Error converting 4x accumulator file.  Error occurred while reading %s."
+                                  : "The accumulator file could not be read.  Memory could not be allocated for %s.",
+                              e.why().c_str()));
+        m_accumulators.clear();
+        m_generationLevel = 0;
+        return kAccumCannotRead;
+    } catch (...) {
+        m_accumulators.clear();
+        m_generationLevel = 0;
+        return kAccumCannotRead;
+    }
+    file->close();
+    std::stable_sort(m_accumulators.begin(), m_accumulators.end(),
+                     [](const auto& a, const auto& b) { return *a < *b; });
+    return kAccumOk;
+}
+
+short AccumulatorCollection::MatchingGenerationLevels() const {
+    std::string path;
+    BuildAccumFilename(path);
+    const std::optional<std::uint16_t> onDisk = store_file::stored_generation_level_at(path, kLevelLabel);
+    return !onDisk || *onDisk == m_generationLevel ? 1 : 0;
+}
+
+short AccumulatorCollection::WriteOutAccums() {
+    if (m_constructorStatus == kAccumCannotRead) {
+        // What is in memory is not what the file holds: writing it would lose the file.
+        return kAccumCannotWrite;
+    }
+    std::string path;
+    BuildAccumFilename(path);
+    std::optional<store_file::SaveLock> lock = store_file::lock_for_save(path);
+    if (!lock) {
+        return x_io_status() == platform::kIoInUse ? kAccumInUse : kAccumCannotOpenForWrite;
+    }
+    const std::optional<std::uint16_t> onDisk = store_file::stored_generation_level(lock->file, kLevelLabel);
+    if (onDisk && *onDisk != m_generationLevel) {
+        store_file::abandon(*lock);
+        return kAccumLevelChanged;
+    }
+    const std::uint16_t oldLevel = m_generationLevel;
+    IncGenerationLevel();
+    const store_file::ReplaceOutcome outcome =
+        store_file::replace_locked(*lock, [this](RecordStream& stream) { Write(stream); });
+    if (outcome.result == store_file::ReplaceResult::Done) {
+        return kAccumOk;
+    }
+    m_generationLevel = oldLevel;
+    store_file::abandon(*lock);
+    if (outcome.result == store_file::ReplaceResult::ReplaceFailed) {
+        return kAccumCannotClose;
+    }
+    if (outcome.ioException) {
+        show(platform::format("The accumulator file could not be written.  An error occurred while writing %s.",
+                              outcome.failure->why().c_str()));
+    }
+    return kAccumCannotWrite;
+}
+
+std::vector<std::string> accumulator_collection_names(const AccumulatorCollection& accums) {
+    std::vector<std::string> names;
+    names.reserve(accums.m_accumulators.size());
+    for (const auto& accum : accums.m_accumulators) {
+        names.push_back(accum->GetAccumName());
+    }
+    return names;
+}

@@ -1,0 +1,147 @@
+#include "model/store_file.h"
+
+#include <new>
+#include <utility>
+
+#include "model/record_io.h"
+#include "platform/core/company.h"
+#include "platform/core/file_names.h"
+#include "platform/core/io_status.h"
+#include "platform/core/message_box.h"
+#include "platform/core/text.h"
+
+namespace store_file {
+
+namespace {
+
+AfterBodyHook& after_body_hook() {
+    static AfterBodyHook hook;
+    return hook;
+}
+
+std::optional<std::uint16_t> level_from_stream(RecordStream& stream, std::string_view label) {
+    try {
+        if (is_4x_file(stream)) {
+            return std::nullopt;
+        }
+        read_signature(stream);
+        std::uint16_t level = 0;
+        read_short(level, stream, label);
+        return level;
+    } catch (const ZVException&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::string type_folder(std::string_view typeCode) {
+    xc_file_def def;
+    def.type_code = std::string(typeCode);
+    xc_get_file_control_def(def, false);
+    return def.folder;
+}
+
+std::optional<std::string> path_for_name(std::string_view folder, std::string_view name,
+                                         std::string_view extension) {
+    if (!platform::isSafeFileName(name)) {
+        platform::setIoStatus(platform::kIoBadName);
+        return std::nullopt;
+    }
+    std::string file(name);
+    file += '.';
+    file += extension;
+    return platform::pathInFolder(folder, file);
+}
+
+void report_refused_name(std::string_view name) {
+    const std::string why = platform::describeNameProblem(platform::checkFileName(name));
+    AfxMessageBox(platform::format("The name \"%s\" is not allowed for a file: %s.", std::string(name).c_str(),
+                                   why.c_str()),
+                  MB_OK);
+}
+
+std::optional<SaveLock> lock_for_save(const std::string& path) {
+    if (std::optional<platform::SharedFile> existing = platform::SharedFile::openUpdate(path, false)) {
+        return SaveLock{std::move(*existing), false};
+    }
+    const short why = x_io_status();
+    if (why != platform::kIoFileNotFound) {
+        return std::nullopt;
+    }
+    if (std::optional<platform::SharedFile> made = platform::SharedFile::openUpdate(path, true)) {
+        return SaveLock{std::move(*made), true};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::uint16_t> stored_generation_level(platform::SharedFile& file, std::string_view label) {
+    if (!file.seek(0)) {
+        return std::nullopt;
+    }
+    SharedFileRecordStream stream(file);
+    return level_from_stream(stream, label);
+}
+
+std::optional<std::uint16_t> stored_generation_level_at(const std::string& path, std::string_view label) {
+    std::optional<platform::SharedFile> file = platform::SharedFile::openRead(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    return stored_generation_level(*file, label);
+}
+
+bool same_file(const std::string& a, const std::string& b) {
+    const std::optional<std::string> fa = platform::findExisting(a);
+    const std::optional<std::string> fb = platform::findExisting(b);
+    return fa && fb && *fa == *fb;
+}
+
+ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStream&)>& writeBody) {
+    ReplaceOutcome outcome;
+    bool bodyWritten = false;
+    const bool replaced = platform::atomicReplace(lock.file.path(), [&](platform::SharedFile& temp) {
+        SharedFileRecordStream stream(temp);
+        try {
+            writeBody(stream);
+        } catch (const ZVIOException& e) {
+            outcome.failure = e;
+            outcome.ioException = true;
+            return false;
+        } catch (const ZVMemoryException& e) {
+            outcome.failure = e;
+            outcome.memoryException = true;
+            return false;
+        } catch (const ZVException& e) {
+            outcome.failure = e;
+            return false;
+        } catch (...) {
+            return false;
+        }
+        bodyWritten = true;
+        if (after_body_hook()) {
+            after_body_hook()();
+        }
+        return true;
+    });
+    if (replaced) {
+        lock.created = false; // the new file stands where the made one was
+        return outcome;
+    }
+    outcome.result = bodyWritten ? ReplaceResult::ReplaceFailed : ReplaceResult::WriteFailed;
+    return outcome;
+}
+
+void abandon(SaveLock& lock) {
+    if (lock.created) {
+        platform::deleteFile(lock.file.path());
+        lock.created = false;
+    }
+    lock.file.close();
+}
+
+AfterBodyHook set_after_body_hook(AfterBodyHook hook) {
+    return std::exchange(after_body_hook(), std::move(hook));
+}
+
+} // namespace store_file
