@@ -65,6 +65,7 @@ void PaintBackend::beginPage(const PageInfo& page) {
         m_failed = true;
         return;
     }
+    m_currentFont = -1;
     ++m_pages;
 }
 
@@ -75,13 +76,17 @@ void PaintBackend::line(const PlacedLine& line) {
     for (const auto& p : line.fields) {
         if (!p.field.text.empty()) {
             // Point sizes are physical: the painter resolves them with the device's resolution.
-            m_painter.setFont(m_metrics.qfont(p.field.font));
-            m_painter.setPen(colour_of(font_face(p.field.font).colour));
+            if (p.field.font != m_currentFont) {
+                m_painter.setFont(m_metrics.qfont(p.field.font));
+                m_painter.setPen(colour_of(font_face(p.field.font).colour));
+                m_currentFont = p.field.font;
+            }
             m_painter.drawText(QPointF(x(p.textX), y(line.top - p.ascent)), qstring_from_cp1252(p.field.text));
         }
         if (p.field.border == 0) {
             continue;
         }
+        m_currentFont = -1; // the pen changes: set the font's colour again before the next text
         QPen pen(Qt::black);
         pen.setWidthF(kRuleWidth * m_scale);
         pen.setCapStyle(Qt::FlatCap);

@@ -44,6 +44,8 @@ private:
     QPainter m_painter;
     PageInfo m_page;
     int m_pages = 0;
+    short m_currentFont = -1; // the painter's font and pen are this font's
+
     bool m_failed = false;
 };
 

@@ -202,6 +202,7 @@ struct FontFileMetrics::Loaded {
     double scale = 0;        // thousandths of an inch per design unit
     int lineHeight = 0;
     int ascent = 0;
+    std::unique_ptr<QFont> font; // made on first drawing
 };
 
 FontFileMetrics::FontFileMetrics() = default;
@@ -247,19 +248,21 @@ int FontFileMetrics::ascent(short font) {
     return l.file == nullptr ? m_fallback.ascent(font) : l.ascent;
 }
 
-QFont FontFileMetrics::qfont(short font) {
-    const Loaded& l = loaded(font);
-    const FontFace& f = face(font);
-    QFont result(l.file != nullptr ? l.file->family : QStringLiteral("DejaVu Sans"));
-    result.setBold(f.bold);
-    result.setItalic(f.italic);
-    result.setUnderline(f.underline);
-    result.setStrikeOut(f.strikeOut);
-    result.setPointSizeF(f.pointSize);
-    result.setKerning(false);
-    result.setHintingPreference(QFont::PreferNoHinting);
-    result.setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
-    return result;
+const QFont& FontFileMetrics::qfont(short font) {
+    Loaded& l = loaded(font);
+    if (l.font == nullptr) {
+        const FontFace& f = face(font);
+        l.font = std::make_unique<QFont>(l.file != nullptr ? l.file->family : QStringLiteral("DejaVu Sans"));
+        l.font->setBold(f.bold);
+        l.font->setItalic(f.italic);
+        l.font->setUnderline(f.underline);
+        l.font->setStrikeOut(f.strikeOut);
+        l.font->setPointSizeF(f.pointSize);
+        l.font->setKerning(false);
+        l.font->setHintingPreference(QFont::PreferNoHinting);
+        l.font->setStyleStrategy(QFont::StyleStrategy(QFont::NoFontMerging | QFont::PreferOutline));
+    }
+    return *l.font;
 }
 
 } // namespace platform::print

@@ -70,7 +70,7 @@ public:
     int ascent(short font) override;
 
     // The QFont that draws `font` with the same file that measured it.
-    QFont qfont(short font);
+    const QFont& qfont(short font);
 
 private:
     struct Loaded;

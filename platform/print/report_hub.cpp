@@ -108,12 +108,17 @@ void set_hub_printer_hook(HubPrinterHook hook) { g_printerHook = std::move(hook)
 const HubResult& last_hub_result() { return g_lastResult; }
 
 std::string sanitize_title(std::string_view title) {
+    // Refused characters and every run of two dots become '_' (a run of three dots leaves one dot).
     std::string out;
-    for (char ch : title) {
-        out += is_refused(static_cast<unsigned char>(ch)) ? '_' : ch;
-    }
-    for (auto at = out.find(".."); at != std::string::npos; at = out.find("..")) {
-        out.replace(at, 2, "_");
+    out.reserve(title.size());
+    for (std::size_t i = 0; i < title.size(); ++i) {
+        const char ch = title[i];
+        if (ch == '.' && i + 1 < title.size() && title[i + 1] == '.') {
+            out += '_';
+            ++i;
+        } else {
+            out += is_refused(static_cast<unsigned char>(ch)) ? '_' : ch;
+        }
     }
     const auto start = out.find_first_not_of(". ");
     out.erase(0, start == std::string::npos ? out.size() : start);
