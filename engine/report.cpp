@@ -4,7 +4,11 @@
 #include <cstdint>
 
 #include "engine/stmt_des.h"
+#include "model/date_format.h"
 #include "platform/bitmap/re_varod.h"
+#include "platform/core/command_log.h"
+#include "platform/core/date.h"
+#include "platform/core/operator_identity.h"
 #include "platform/print/print_line.h"
 #include "platform/print/printer.h"
 #include "platform/print/xpf_font.h"
@@ -21,6 +25,10 @@ constexpr short kTextLineFormat = 1;
 // The text whose printed width gives the average character width of the report font.
 constexpr const char* kWidthSample = "aAbBcCdDeEfFgGhHiIjJkKlLmMnNoOpPqQrRsStTuUvVwWxXyYzZ 1234567890";
 constexpr int kWidthSampleLength = 63;
+// Indent of the continuation lines of the error page's heading.
+constexpr short kErrorPageIndent = 125;
+
+const char* const kFilteredLogText = "Statement(s) were filtered when printing.";
 
 // Values of the report's signed 16-bit room arithmetic, computed wide so that large blocks cannot
 // wrap around; inside the 16-bit range the results are the same.
@@ -438,4 +446,39 @@ short Report::ScaleFont(short font) const {
     spec->point_size = pointSize < 1 ? 1 : clamp_short(pointSize);
     spec->point_width = clamp_short(static_cast<long>(spec->point_width * m_scaleFactor));
     return xpf_fs_font_num(*spec);
+}
+
+// The record-security error page.
+
+void Report::InitRLSErrorReporting() {
+    if (m_errorPageStarted) {
+        return;
+    }
+    const std::string operatorName = platform::operatorLogin();
+    kvDate today;
+    xd_get_date(today);
+    kvTime now;
+    xd_get_time(now);
+    if (m_pageStarted) {
+        EjectPage();
+    }
+    if (m_taskCommandId != 0) {
+        x_log(m_taskCommandId, kFilteredLogText);
+    }
+    std::string timeText;
+    xd_alpha_time(now, timeText, 1);
+    if (!timeText.empty() && timeText.front() == ' ') {
+        timeText.erase(0, 1);
+    }
+    const std::string dateText = format_date(kDateMonthName, today);
+    const std::string text =
+        "Record security reporting for " + operatorName + " on " + dateText + " at " + timeText + "." +
+        " The detail-level of this report can be reconfigured." +
+        " For further information, see the topic \"ZV Settings > Record Security Tab\" in Corvalo Help." +
+        " For more information regarding record security error messages, see the Help topic \"Record "
+        "Security error information\".";
+    PrintAndWrapText(text, 0, 0, kErrorPageIndent);
+    PrintText("", 0, kTextLineWidth, kTextLineFormat);
+    PrintBlankLine();
+    m_errorPageStarted = true;
 }

@@ -9,7 +9,6 @@
 
 struct _field_desc;
 struct _print_line;
-class kvTask;
 class reVarod;
 
 // The page driver of one print job. It sits on one printer of the print formatter and turns print
@@ -39,7 +38,9 @@ public:
     void SetHeader(std::unique_ptr<InstrList> header);
     void SetFooter(std::unique_ptr<InstrList> footer);
     void SetStatementGroupFlag(bool group) { m_statementGroup = group; }
-    void SetTask(kvTask* task) { m_task = task; }
+    // The command of the print run's task, whose log notes that record security filtered the run
+    // (0: no task).
+    void SetTask(unsigned short taskCommandId) { m_taskCommandId = taskCommandId; }
 
     // The heading lines of the governing Column instruction, repeated at the top of later pages. The
     // report owns the lines; a new set replaces (and frees) the previous one.
@@ -55,6 +56,8 @@ public:
     void PrintVectorBlock(const std::vector<_print_line*>& lines);
     void PrintImage(const reVarod* image, long x, CSize size, long advance);
     void PageBreak(bool printFooter);
+    // Starts the record-security error page on a page of its own with its heading; once per report.
+    void InitRLSErrorReporting();
 
     // Room and measures.
     bool StillRoomOnPage(short height) const;
@@ -118,7 +121,7 @@ private:
     StmtDes* m_design = nullptr;
     const one_stmt_prefix_info* m_info = nullptr;
     const GeneralPrintInfo* m_job = nullptr;
-    kvTask* m_task = nullptr;
+    unsigned short m_taskCommandId = 0;
     bool m_errorPageStarted = false;
     // Something other than the header, footer and repeated headings is on the current page.
     bool m_bodyOnPage = false;

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/blank_instr_class.h"
+#include "engine/image_instr_class.h"
+#include "engine/page_break_class.h"
+#include "engine/report.h"
+#include "model/io_blank_instr_class.h"
+#include "model/io_image_instr_class.h"
+#include "model/io_page_break_class.h"
+#include "platform/print/printer.h"
+#include "platform/print/text_backend.h"
+#include "platform/print/xpf_font.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The design listing's lines for the three simple instructions, in the text rendering.
+TEST(InstrPrintData, ListingLinesOfBlankImageAndPageBreak) {
+    IOBlankInstrClass plainBlank;
+    IOBlankInstrClass sizedBlank;
+    sizedBlank.SetFontSize(12);
+    IOImageInstrClass logo;
+    logo.SetName("C:\\pictures\\logo.bmp");
+    logo.SetJust(ImageCenteredAtPosition);
+    logo.SetCenterPos(4250);
+    logo.SetSize(CSize{2000, 500});
+    logo.SetIsUnderlay(true);
+    IOImageInstrClass rule;
+    rule.SetJust(ImageRight);
+    rule.SetSize(CSize{1500, 250});
+    rule.SetKeepAspect(false);
+    IOPageBreakClass pageBreak;
+    pageBreak.SetPrintFooter(0);
+
+    BlankInstrClass blank1, blank2;
+    blank1.SetIOInstr(&plainBlank);
+    blank2.SetIOInstr(&sizedBlank);
+    ImageInstrClass image1, image2;
+    image1.SetIOInstr(&logo);
+    image2.SetIOInstr(&rule);
+    PageBreakClass breaker;
+    breaker.SetIOInstr(&pageBreak);
+
+    std::ostringstream rendering;
+    const short printer =
+        platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
+                                      platform::print::PageSetup::printable(8000, 4000));
+    {
+        Report report(printer);
+        report.SetFont(xpf_font_default(printer));
+        report.InitReport(false, false, false, true, 1, false);
+        blank1.PrintData(&report, nullptr, nullptr, 1);
+        blank2.PrintData(&report, nullptr, nullptr, 2);
+        image1.PrintData(&report, nullptr, nullptr, 3);
+        image2.PrintData(&report, nullptr, nullptr, 4);
+        breaker.PrintData(&report, nullptr, nullptr, 0);
+    }
+    platform::print::close_printer(printer);
+
+    const std::string golden = std::string(ZV_TEST_SOURCE_DIR) + "/engine/data/design_listing.txt";
+    const std::string expected = read_file(golden);
+    if (rendering.str() != expected) {
+        std::ofstream(golden + ".actual", std::ios::binary) << rendering.str();
+    }
+    EXPECT_EQ(rendering.str(), expected);
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/report.h"
+#include "platform/core/clock.h"
+#include "platform/print/printer.h"
+#include "platform/print/text_backend.h"
+#include "platform/print/xpf_font.h"
+#include "tests/support/operator_override.h"
+#include "tests/support/recording_log.h"
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The heading of the record-security error page, in the text rendering: it starts a page of its
+// own after the statement before it, names the operator, the date and the time, wraps with the
+// continuation lines indented, and is printed only once however often the error sections ask.
+TEST(ReportErrorPage, HeadingOnAPageOfItsOwnOnce) {
+    testsupport::ScopedOperator signedOn("jsmith");
+    platform::setClock(std::make_shared<platform::FixedClock>(platform::ClockReading::at(2026, 3, 5, 14, 7)));
+    testsupport::RecordingLog log;
+    std::ostringstream rendering;
+    const short printer =
+        platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
+                                      platform::print::PageSetup::printable(8000, 2000));
+    {
+        Report report(printer);
+        report.SetFont(xpf_font_default(printer));
+        report.InitReport(false, false, false, true, 1, false);
+        report.PrintText("Balance Sheet", 0, 6000, 1);
+        report.TerminateReport();
+        report.SetTask(42);
+        report.InitRLSErrorReporting();
+        report.PrintText("Prefix Group CORP", 0, 6000, 1);
+        report.InitRLSErrorReporting();
+    }
+    platform::print::close_printer(printer);
+    platform::setClock(nullptr);
+
+    const std::string golden = std::string(ZV_TEST_SOURCE_DIR) + "/engine/data/error_page_heading.txt";
+    const std::string expected = read_file(golden);
+    if (rendering.str() != expected) {
+        std::ofstream(golden + ".actual", std::ios::binary) << rendering.str();
+    }
+    EXPECT_EQ(rendering.str(), expected);
+    EXPECT_EQ(log.textsOf(42), std::vector<std::string>{"Statement(s) were filtered when printing."});
+}
+
+} // namespace
