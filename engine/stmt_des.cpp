@@ -32,6 +32,16 @@ void StmtDes::AppendInstruction(std::unique_ptr<InstrClass> instr) {
     m_instructions.push_back(std::move(instr));
 }
 
+void StmtDes::AppendInstruction(ProcessObjectPtr instr) {
+    if (instr == nullptr) {
+        // Positions must stay those of the body records, which the walks below read the kinds of.
+        m_instructions.push_back(std::make_unique<InstrClass>());
+        return;
+    }
+    // Every print object derives from InstrClass, whose destructor is virtual.
+    m_instructions.push_back(std::unique_ptr<InstrClass>(instr.release()));
+}
+
 void StmtDes::SetDesign(std::unique_ptr<IOStmtDes> design) {
     m_design = std::move(design);
     m_abnormalMaskPrefix.reset();

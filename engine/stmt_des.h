@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/instr_class.h"
+#include "model/process_object_factory.h"
 
 class ColumnInstrClass;
 class IOStmtDes;
@@ -23,6 +24,9 @@ public:
 
     // Building, in body order (the design record's print-time form).
     void AppendInstruction(std::unique_ptr<InstrClass> instr);
+    // A print object made by a record's CreateProcessObject; for none, the base object holds the
+    // record's place.
+    void AppendInstruction(ProcessObjectPtr instr);
     void SetDesign(std::unique_ptr<IOStmtDes> design);
 
     // Copies the group's overridden options over the design's; `restartPageNumbers` receives the

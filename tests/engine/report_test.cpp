@@ -7,9 +7,12 @@
 #include "engine/page_break_class.h"
 #include "engine/report.h"
 #include "engine/stmt_des.h"
+#include "model/io_amount_instr_class.h"
 #include "model/io_blank_instr_class.h"
+#include "model/io_column_instr_class.h"
 #include "model/io_image_instr_class.h"
 #include "model/io_page_break_class.h"
+#include "model/io_stmt_des.h"
 #include "platform/bitmap/re_varod.h"
 #include "tests/engine/report_fixture.h"
 
@@ -280,6 +283,64 @@ TEST(ReportPages, PageBreakWithoutFooterStillStartsWithTheHeader) {
         "line 2000+160 Page 2", "line 1840+160",        "skip 1680+1270", "line 410+160",
     };
     EXPECT_EQ(print_statement(records, design, {true, true}), expected);
+}
+
+TEST(ReportPages, ColumnHeadingsRepeatWhileAmountsFollowTheirColumn) {
+    struct Case {
+        const char* name;
+        bool repeatOption;
+        Events expected;
+    };
+    const Case cases[] = {
+        {"repeat option on",
+         true,
+         {"page 1 portrait", "line 2000+160 Heading", "line 1840+160 amount",
+          // Under the column, an amount line is printing: the headings open page 2.
+          "page 2 portrait", "line 2000+160 Heading", "line 1840+160 amount",
+          // The next column governs from here and prints its own headings.
+          "page 3 portrait", "line 2000+160 column"}},
+        {"repeat option off",
+         false,
+         {"page 1 portrait", "line 2000+160 Heading", "line 1840+160 amount", "page 2 portrait",
+          "line 2000+160 amount", "page 3 portrait", "line 2000+160 column"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Body: a column, an amount line under it, a second column.
+        auto record = std::make_unique<IOStmtDes>();
+        record->m_body.push_back(std::make_unique<IOColumnInstrClass>());
+        record->m_body.push_back(std::make_unique<IOAmountInstrClass>());
+        record->m_body.push_back(std::make_unique<IOColumnInstrClass>());
+        StmtDes design;
+        for (int i = 0; i < 3; ++i) {
+            design.AppendInstruction(std::make_unique<InstrClass>());
+        }
+        design.SetDesign(std::move(record));
+
+        RecordingPrinter printer;
+        {
+            Report report(printer.Number());
+            report.SetFont(xpf_font_default(printer.Number()));
+            report.InitReport(false, false, c.repeatOption, true, 1, false);
+            report.SetDesignInfo(&design, nullptr, nullptr);
+            // The first column prints its heading and hands it to the report.
+            design.SetCurrentInstruction(0);
+            _print_line* heading = xpf_pl_construct();
+            _field_desc* field = xpf_fd_construct("Heading", report.GetFont(), 0, 0, 1, 0);
+            xpf_pl_insert_field(heading, field);
+            xpf_fd_destruct(field);
+            report.PrintBlock(&heading, 1, false);
+            report.SetColumn({heading});
+            design.SetCurrentInstruction(1);
+            report.PrintText("amount", 0, 6000, 1);
+            report.PageBreak(false);
+            report.PrintText("amount", 0, 6000, 1);
+            design.SetCurrentInstruction(2);
+            report.PageBreak(false);
+            report.PrintText("column", 0, 6000, 1);
+        }
+        EXPECT_EQ(printer.Events(), c.expected);
+    }
 }
 
 TEST(ReportPages, PageNumbersRestartAtTheStartingPageAndZeroMeansOne) {

@@ -285,4 +285,21 @@ TEST(StmtDesWalks, ReversedSymbolsOfTotalsUnderTheCurrentInstruction) {
     }
 }
 
+TEST(StmtDesWalks, PrintObjectsFromRecordsKeepTheRecordsPositions) {
+    // A body built from its records' own print objects, one of which has none: the kinds the walks
+    // read stay those of the records at the same positions.
+    auto record = std::make_unique<IOStmtDes>();
+    record->m_body.push_back(std::make_unique<IOColumnInstrClass>());
+    record->m_body.push_back(std::make_unique<IOBlankInstrClass>());
+    record->m_body.push_back(std::make_unique<IOAmountInstrClass>());
+    StmtDes design;
+    design.AppendInstruction(record->m_body[0]->CreateProcessObject());
+    design.AppendInstruction(ProcessObjectPtr());
+    design.AppendInstruction(record->m_body[2]->CreateProcessObject());
+    design.SetDesign(std::move(record));
+    ASSERT_EQ(design.GetInstructions().size(), 3u);
+    design.SetCurrentInstruction(1);
+    EXPECT_TRUE(design.NeedRepeatColHdgs());
+}
+
 } // namespace
