@@ -216,3 +216,11 @@ std::string kvPath::DataFolder() {
     const std::shared_ptr<platform::Company> company = platform::currentCompany();
     return company ? company->folder() : std::string();
 }
+
+std::string xdf_get_global_data_folder() {
+    const std::string folder = kvPath::DataFolder();
+    if (folder.empty()) {
+        return folder;
+    }
+    return std::filesystem::path(folder).parent_path().string();
+}

@@ -65,6 +65,10 @@ struct xc_file_def {
 // when the company knows the type; otherwise the folder is left empty and the result is non-zero.
 short xc_get_file_control_def(xc_file_def& def, bool lock);
 
+// The framework's global data folder: the folder that holds the company folders (the parent of the
+// current company's folder); the empty text when no company is current.
+std::string xdf_get_global_data_folder();
+
 class kvPath {
 public:
     // The install's folder of templates: share/zv beside the program's bin/ folder, in the build

@@ -163,3 +163,17 @@ std::string fromTerminated(const char* buffer, std::size_t size) {
 }
 
 } // namespace platform
+
+short x_fit_score(const std::string& typed, const std::string& item, short mode) {
+    std::size_t matched = 0;
+    while (matched < typed.size() && matched < item.size()) {
+        const char a = mode == 1 ? platform::foldAscii(typed[matched]) : typed[matched];
+        const char b = mode == 1 ? platform::foldAscii(item[matched]) : item[matched];
+        if (a != b) {
+            break;
+        }
+        ++matched;
+    }
+    const long score = static_cast<long>(matched) - static_cast<long>(typed.size() - matched);
+    return static_cast<short>(std::clamp(score, -32767L, 32767L));
+}

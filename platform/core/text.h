@@ -51,3 +51,9 @@ std::size_t copyTerminated(std::string_view text, char* buffer, std::size_t size
 std::string fromTerminated(const char* buffer, std::size_t size);
 
 } // namespace platform
+
+// How well a typed text fits an item of a list, for choosing the item as the user types: each
+// leading character of the typed text that the item matches counts one up, each one after the first
+// mismatch one down. So a longer match scores higher, and a character that leads away from every
+// item lowers the best score. Mode 1 compares ignoring ASCII case, any other mode exactly.
+short x_fit_score(const std::string& typed, const std::string& item, short mode);

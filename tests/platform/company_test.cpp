@@ -20,6 +20,7 @@ TEST(Company, NewCompanyHasSchemaVersionAndFileTypeFolders) {
     EXPECT_EQ(tc.database().schemaVersion("core"), 1);
     EXPECT_EQ(platform::currentCompany().get(), &tc.company());
     EXPECT_EQ(kvPath::DataFolder(), tc.folder());
+    EXPECT_EQ(xdf_get_global_data_folder() + "/company", tc.folder());
 
     struct Case {
         std::string code, folder;
@@ -66,6 +67,7 @@ TEST(Company, NoCurrentCompanyAnswersNoFolder) {
     EXPECT_NE(xc_get_file_control_def(def, false), 0);
     EXPECT_TRUE(def.folder.empty());
     EXPECT_TRUE(kvPath::DataFolder().empty());
+    EXPECT_TRUE(xdf_get_global_data_folder().empty());
 }
 
 TEST(Company, OpenRefusesAFolderWithoutStoreAndReopensAnExistingOne) {

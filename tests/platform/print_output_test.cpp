@@ -54,8 +54,10 @@ TEST(PrintOutput, SampleReportRecordsTheExpectedEvents) {
         "line top=9988 h=160 adv=1 [0+0 f1" + b + "b0 @0 \"Cash\"] [3000+1500 f8.2" + b +
             "b0 @3700 \"1,234.00\"] [5000+1500 f8.2" + b + "b0 @5700 \"5,678.00\"]",
         "line top=9828 h=160 adv=1 [0+0 f0" + b + "b0 @0 \"Receivables\"] [3000+1400 f8.2" + b +
-            "b0 @3700 \"(120.00\"] [4400+0 f16" + b + "b0 @4400 \")\"] [5000+1500 f8.2" + b + "b0 @6000 \"40.00\"]",
-        "line top=9668 h=160 adv=0 [3000+1500 f1" + b + "b32 @3000 \"\"] [5000+1500 f1" + b + "b32 @5000 \"\"]",
+            "b0 @3700 \"(120.00\"] [4400+0 f16" + b + "b0 @4400 \")\"] [5000+1500 f8.2" + b +
+            "b0 @6000 \"40.00\"]",
+        "line top=9668 h=160 adv=0 [3000+1500 f1" + b + "b32 @3000 \"\"] [5000+1500 f1" + b +
+            "b32 @5000 \"\"]",
         "line top=9668 h=160 adv=1 [0+0 f1" + b + "b0 @0 \"Total current assets\"] [3000+1500 f8.2" + b +
             "b128 @3700 \"1,114.00\"] [5000+1500 f8.2" + b + "b128 @5700 \"5,718.00\"]",
         "skip top=9508 h=50",
@@ -129,8 +131,8 @@ TEST(PrintOutput, SampleReportPdfHasThePagesTextsAndLayout) {
     ASSERT_TRUE(dir.isValid());
     const QString pdf = dir.filePath("sample.pdf");
     {
-        const short p =
-            platform::print::open_printer(std::make_unique<platform::print::PdfBackend>(pdf.toStdString(), "Sample"));
+        const short p = platform::print::open_printer(
+            std::make_unique<platform::print::PdfBackend>(pdf.toStdString(), "Sample"));
         print_sample::print(p);
         ASSERT_TRUE(platform::print::close_printer(p));
     }
@@ -178,8 +180,8 @@ TEST(PrintOutput, SampleReportPdfHasThePagesTextsAndLayout) {
                 return word.page == page && word.text.rfind(first, 0) == 0 &&
                        std::abs(word.xMin - (250 + f.textX) * 0.072) < 1.5;
             });
-            ASSERT_NE(w, words.end()) << "no word \"" << first << "\" at x=" << (250 + f.textX) * 0.072
-                                      << " pt on page " << page;
+            ASSERT_NE(w, words.end())
+                << "no word \"" << first << "\" at x=" << (250 + f.textX) * 0.072 << " pt on page " << page;
             const double baseline = (250 + printableHeight - e.line.top + f.ascent) * 0.072;
             EXPECT_LT(w->yMin, baseline) << first;
             EXPECT_GT(w->yMax, baseline - 1) << first;
@@ -205,13 +207,16 @@ TEST(PrintOutput, SampleReportPdfHasThePagesTextsAndLayout) {
     // The total line's band starts 832 thousandths below the top of the printable area (row 5).
     const int bandTop = static_cast<int>((250 + 10500 - 9668) * 0.072);
     const int bandBottom = static_cast<int>((250 + 10500 - 9668 + 160) * 0.072);
-    const int ruleX = static_cast<int>((250 + 3100) * 0.072); // inside the first amount's box, left of its text
+    const int ruleX =
+        static_cast<int>((250 + 3100) * 0.072); // inside the first amount's box, left of its text
     EXPECT_GE(dark_in_column(ruleX, bandTop - 1, bandTop + 2), 1) << "rule over the total";
     EXPECT_GE(dark_in_column(ruleX, bandBottom - 4, bandBottom + 1), 2) << "double rule under the total";
     EXPECT_EQ(dark_in_column(static_cast<int>((250 + 2500) * 0.072), bandTop - 1, bandBottom + 1), 0)
         << "no rule between the boxes";
-    const QColor blue = png.pixelColor(static_cast<int>((250 + 400) * 0.072), static_cast<int>((250 + 1042 + 200) * 0.072));
-    const QColor red = png.pixelColor(static_cast<int>((250 + 1600) * 0.072), static_cast<int>((250 + 1042 + 800) * 0.072));
+    const QColor blue =
+        png.pixelColor(static_cast<int>((250 + 400) * 0.072), static_cast<int>((250 + 1042 + 200) * 0.072));
+    const QColor red =
+        png.pixelColor(static_cast<int>((250 + 1600) * 0.072), static_cast<int>((250 + 1042 + 800) * 0.072));
     EXPECT_GT(blue.blue(), 150) << "top-left quarter of the picture";
     EXPECT_GT(red.red(), 150) << "rest of the picture";
     EXPECT_LT(red.blue(), 100);
@@ -229,12 +234,9 @@ TEST(PrintOutput, FontFileWidthsMatchTheMetricTwinsNotTheScreen) {
         int units;
     };
     const Case cases[] = {
-        {"Arial", 0, "Hello", 4667},
-        {"arial", 0, "Hello", 4667}, // face names ignore case
-        {"Helvetica", 0, "Hello", 4667},
-        {"Arial", kFontBold, "Hello", 5007},
-        {"Times New Roman", 0, "Hello", 4550},
-        {"Courier New", 0, "Hello", 5 * 1229},
+        {"Arial", 0, "Hello", 4667},           {"arial", 0, "Hello", 4667}, // face names ignore case
+        {"Helvetica", 0, "Hello", 4667},       {"Arial", kFontBold, "Hello", 5007},
+        {"Times New Roman", 0, "Hello", 4550}, {"Courier New", 0, "Hello", 5 * 1229},
         {"Arial", 0, "Cash 1,234.00", 13322},
     };
     platform::print::FontFileMetrics metrics;

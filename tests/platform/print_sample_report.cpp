@@ -78,7 +78,8 @@ void print(short p) {
              {")", b, 4400, 0, kFieldFollows},
              {"40.00", b, 5000, 1500, kFieldNumeric, 0, 2}});
     // The rule before the total: an empty line that does not advance, so the total shares its band.
-    line(p, {{"", b, 3000, 1500, kFieldLeftAlt, kBorderTop}, {"", b, 5000, 1500, kFieldLeftAlt, kBorderTop}}, false);
+    line(p, {{"", b, 3000, 1500, kFieldLeftAlt, kBorderTop}, {"", b, 5000, 1500, kFieldLeftAlt, kBorderTop}},
+         false);
     line(p, {{"Total current assets", b, 0, 0, kFieldLeftAlt},
              {"1,114.00", b, 3000, 1500, kFieldNumeric, kBorderDoubleBelow, 2},
              {"5,718.00", b, 5000, 1500, kFieldNumeric, kBorderDoubleBelow, 2}});
@@ -115,9 +116,23 @@ void ensure_gui_application() {
 }
 
 std::vector<std::string> texts() {
-    return {"Example Company", "Page 1", "Current Month", "Year to Date", "Cash", "1,234.00", "5,678.00",
-            "Receivables", "(120.00)", "40.00", "Total current assets", "1,114.00", "5,718.00",
-            "After the image", "Landscape page", "99.99", "End of report"};
+    return {"Example Company",
+            "Page 1",
+            "Current Month",
+            "Year to Date",
+            "Cash",
+            "1,234.00",
+            "5,678.00",
+            "Receivables",
+            "(120.00)",
+            "40.00",
+            "Total current assets",
+            "1,114.00",
+            "5,718.00",
+            "After the image",
+            "Landscape page",
+            "99.99",
+            "End of report"};
 }
 
 } // namespace print_sample

@@ -11,8 +11,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <stdexcept>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,7 +55,9 @@ int print_proc(_hub_job* job) {
     return 1;
 }
 
-void cleanup_proc(void* context) { ++static_cast<Context*>(context)->cleanups; }
+void cleanup_proc(void* context) {
+    ++static_cast<Context*>(context)->cleanups;
+}
 
 xh_hub_def hub_def(Context& c, const char* title = "Statement Balance Sheet") {
     xh_hub_def def;
@@ -115,7 +117,8 @@ TEST_F(HubTest, RunsThePrintProcedureThenFinishesThenCleansUpOnce) {
     EXPECT_EQ(c.printCalls, 1);
     EXPECT_EQ(c.cleanups, 1);
     EXPECT_GE(c.printer, 1);
-    EXPECT_EQ(platform::print::find_printer(c.printer), nullptr) << "the job's printer is closed after the run";
+    EXPECT_EQ(platform::print::find_printer(c.printer), nullptr)
+        << "the job's printer is closed after the run";
     ASSERT_NE(recording, nullptr);
     EXPECT_TRUE(recording->finished());
     EXPECT_EQ(recording->events().size(), 3u); // a page and two lines

@@ -75,3 +75,31 @@ TEST(Text, TerminatedBuffers) {
     const char full[3] = {'a', 'b', 'c'};
     EXPECT_EQ(fromTerminated(full, sizeof full), "abc");
 }
+
+TEST(Text, FitScoreRewardsLongerMatchesAndDropsOnAWrongCharacter) {
+    struct Case {
+        std::string typed, item;
+        short mode;
+        short score;
+    };
+    const std::vector<Case> cases = {
+        {"", "Income", 1, 0},        {"I", "Income", 1, 1},    {"INC", "Income", 1, 3},
+        {"INX", "Income", 1, 1},     {"INC", "Income", 0, -1}, {"Inc", "Income", 0, 3},
+        {"INCOMES", "Income", 1, 5}, {"B", "Income", 1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed + " / " + c.item);
+        EXPECT_EQ(x_fit_score(c.typed, c.item, c.mode), c.score);
+    }
+    // Typing on: the best item's score only falls when the text leads away from every item.
+    const std::vector<std::string> items = {"Balance", "Income", "Income Detail"};
+    auto best = [&](const std::string& typed) {
+        short top = -9999;
+        for (const auto& item : items) {
+            top = std::max(top, x_fit_score(typed, item, 1));
+        }
+        return top;
+    };
+    EXPECT_LT(best("INCOME"), best("INCOME "));
+    EXPECT_GT(best("INCOME "), best("INCOMEX"));
+}
