@@ -58,7 +58,8 @@ public:
     operator T() const { return m_value; }
     void Set(T value) { m_value = value; }
 
-    // The number as text: "%d" for integral types, the shortest exact form for floating ones.
+    // The number as text: "%d" for integral types; floating ones with up to six decimals, trailing
+    // zeros dropped.
     std::string Text() const {
         if constexpr (std::is_floating_point_v<T>) {
             std::string s = std::to_string(m_value);
