@@ -1,6 +1,7 @@
 #include "engine/general_print_info.h"
 
 #include "gl/glm_data_file.h"
+#include "model/accumulator_collection.h"
 #include "platform/ledgcore_api.h"
 
 void FiscalEntityRelease::operator()(glpoIFiscalEntityInfo* entity) const {

@@ -69,9 +69,7 @@ public:
     std::vector<std::unique_ptr<ZVECGroupEntry>> m_ec_groups; // ascending by design name
     std::int16_t m_current_ec_group = 0; // valid while the entity-comparison designs print
     std::unique_ptr<GlmDataFile> m_glm_file;
-    // Shared so that the record-security accumulator checks and the accumulator calculation of a run
-    // read one and the same collection.
-    std::shared_ptr<AccumulatorCollection> m_accumulators;
+    std::unique_ptr<AccumulatorCollection> m_accumulators; // made by the accumulator calculation
 };
 
 // The statement lists of the entity-comparison design now printing; null when the current position

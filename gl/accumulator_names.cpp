@@ -1,14 +1,10 @@
 #include "gl/accumulator_names.h"
 
-namespace {
-AccumulatorNameLister g_lister = nullptr;
-}
-
-void set_accumulator_name_lister(AccumulatorNameLister lister) { g_lister = lister; }
+#include "model/accumulator_collection.h"
 
 std::vector<std::string> accumulator_names(const AccumulatorCollection* accums) {
-    if (accums == nullptr || g_lister == nullptr) {
+    if (accums == nullptr) {
         return {};
     }
-    return g_lister(*accums);
+    return accumulator_collection_names(*accums);
 }

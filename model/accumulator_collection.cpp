@@ -6,7 +6,6 @@
 #include "model/record_io.h"
 #include "model/record_stream.h"
 #include "model/store_file.h"
-#include "gl/accumulator_names.h"
 #include "platform/core/io_status.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
@@ -16,9 +15,6 @@ namespace {
 constexpr std::int32_t kCollectionVersion = 1;
 constexpr const char* kListLabel = "accumulators";
 constexpr const char* kLevelLabel = "accumulator collection generation level";
-
-// The field pickers and the description look-up list accumulator names through this.
-[[maybe_unused]] const bool g_namesRegistered = (set_accumulator_name_lister(&accumulator_collection_names), true);
 
 void show(const std::string& text) {
     AfxMessageBox(text, MB_OK);

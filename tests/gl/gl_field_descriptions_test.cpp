@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gl/accumulator_names.h"
 #include "gl/field_pickers.h"
 #include "gl/glm_data_file.h"
+#include "model/accumulator_collection.h"
 #include "platform/kvio/kvio_control.h"
 #include "platform/kvio/kvio_schema.h"
 #include "platform/kvio/sqlite_db.h"
@@ -16,12 +16,13 @@
 
 namespace {
 
-// The tests hand the description lookup a list of names in place of an accumulator collection.
-std::vector<std::string> names_of(const AccumulatorCollection& accums) {
-    return *reinterpret_cast<const std::vector<std::string>*>(&accums);
-}
-const AccumulatorCollection* as_collection(const std::vector<std::string>& names) {
-    return reinterpret_cast<const AccumulatorCollection*>(&names);
+// A collection of accumulators with the given names (the company has no accumulators file).
+std::unique_ptr<AccumulatorCollection> collection(const std::vector<std::string>& names) {
+    auto accums = std::make_unique<AccumulatorCollection>();
+    for (const auto& name : names) {
+        accums->m_accumulators.push_back(std::make_unique<Accumulator>(name, ""));
+    }
+    return accums;
 }
 
 struct Def {
@@ -34,7 +35,6 @@ struct Def {
 class FieldDescriptions : public testing::Test {
 protected:
     void SetUp() override {
-        set_accumulator_name_lister(&names_of);
         const Def defs[] = {
             {"AACCT", "Account", 30},          {"ATITLE", "Account title", 40},
             {"ACRBAL", "Current balance", 14}, {"ACCRBAL", "Cash current balance", 14},
@@ -53,7 +53,6 @@ protected:
     }
     void TearDown() override {
         m_glm.reset();
-        set_accumulator_name_lister(nullptr);
     }
 
     void sql(const char* text, const std::vector<std::string>& values) {
@@ -114,7 +113,7 @@ TEST_F(FieldDescriptions, HeadingsComeFromTheSplitter) {
 }
 
 TEST_F(FieldDescriptions, ReverseLookupFollowsTheAccountingMethod) {
-    const std::vector<std::string> accums = {"Sales", "Costs"};
+    const auto accums = collection({"Sales", "Costs"});
     struct Case {
         const char* what;
         int setting; // 1 accrual, 2 cash, 3 both
@@ -138,6 +137,9 @@ TEST_F(FieldDescriptions, ReverseLookupFollowsTheAccountingMethod) {
         {"identity fields are not looked up", 3, "Account", false, false, "", kFieldNotFound, kAccrualMethod},
         {"identity fields, accumulators on", 3, "Account title", true, true, "", kAccumulatorFields, kAccrualMethod},
         {"accumulator by name, ignoring case", 3, "sales", true, true, "Sales", kAccumulatorFields, kAccrualMethod},
+        {"accumulator in a list that is not sorted", 3, "COSTS", true, true, "Costs", kAccumulatorFields,
+         kAccrualMethod},
+        {"no such accumulator", 3, "Profit", true, true, "", kAccumulatorFields, kAccrualMethod},
         {"accumulators off", 3, "sales", true, false, "", kFieldNotFound, kAccrualMethod},
         {"accumulator search without a collection", 3, "Anything", false, true, "Anything", kAccumulatorFields,
          kAccrualMethod},
@@ -148,7 +150,7 @@ TEST_F(FieldDescriptions, ReverseLookupFollowsTheAccountingMethod) {
         ZVColumnFieldTypes type = kBudgetFields;
         ZVAccountingMethods method = kAccrualMethod;
         const std::string code = find_field_from_description(
-            c.description, type, method, m_glm.get(), c.with_accums ? as_collection(accums) : nullptr, true,
+            c.description, type, method, m_glm.get(), c.with_accums ? accums.get() : nullptr, true,
             c.accum_match);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(type, c.type);
@@ -159,19 +161,19 @@ TEST_F(FieldDescriptions, ReverseLookupFollowsTheAccountingMethod) {
 }
 
 TEST_F(FieldDescriptions, ExpressionRoundTrip) {
-    const std::vector<std::string> accums = {"Sales"};
+    const auto accums = collection({"Sales"});
     const std::string stored = "\"ACRBAL\" + \"BAPER3\"[0,-1] * 2 - \"Sales\" + \"AHYP4#3\" + \"BCPER3\"[2,10]";
     const std::string display = "\"Current balance\" + \"Period 3 budget\"[\"Original\",-1] * 2 - \"Sales\" + "
                                 "\"Activity 4 periods ago 3 years ago\" + \"Cash period 3 budget\"[\"Revised\",10]";
     std::string text = stored;
-    translate_expression(true, text, m_glm.get(), as_collection(accums));
+    translate_expression(true, text, m_glm.get(), accums.get());
     EXPECT_EQ(text, display);
-    translate_expression(false, text, m_glm.get(), as_collection(accums));
+    translate_expression(false, text, m_glm.get(), accums.get());
     EXPECT_EQ(text, stored);
 
     // Accumulator names come back as stored; unknown texts and undefined budget types stay.
     text = "\"sales\" + \"No such field\" + \"ZVP1F\"[1,0] + \"ZVP1F\"[\"Unknown\",0]";
-    translate_expression(false, text, m_glm.get(), as_collection(accums));
+    translate_expression(false, text, m_glm.get(), accums.get());
     EXPECT_EQ(text, "\"Sales\" + \"No such field\" + \"ZVP1F\"[1,0] + \"ZVP1F\"[\"Unknown\",0]");
     text = "\"ZVP1F\"[1,0]";
     translate_expression(true, text, m_glm.get(), nullptr);
@@ -249,21 +251,21 @@ TEST_F(FieldDescriptions, FieldAndAccumulatorLists) {
     ASSERT_EQ(with_identity.entries.size(), 170u);
     EXPECT_EQ(with_identity.entries[1], "Account title");
 
-    const std::vector<std::string> accums = {"Sales", "Costs"};
+    const auto accums = collection({"Sales", "Costs"});
     RecordingBox accumulators;
     fill_field_list_box(kCashMethod, kAccumulatorFields, &accumulators, m_glm.get(), false, false,
-                        as_collection(accums));
-    EXPECT_EQ(accumulators.entries, accums);
+                        accums.get());
+    EXPECT_EQ(accumulators.entries, (std::vector<std::string>{"Sales", "Costs"}));
     EXPECT_EQ(accumulators.events.back(), "select 0");
 
     RecordingBox nothing;
-    fill_field_list_box(kCashMethod, kFieldNotFound, &nothing, m_glm.get(), false, false, as_collection(accums));
+    fill_field_list_box(kCashMethod, kFieldNotFound, &nothing, m_glm.get(), false, false, accums.get());
     EXPECT_TRUE(nothing.entries.empty());
     EXPECT_EQ(nothing.events, (std::vector<std::string>{"select 0"}));
 
     RecordingBox list;
-    fill_accumulator_list_box(&list, as_collection(accums));
-    EXPECT_EQ(list.entries, accums);
+    fill_accumulator_list_box(&list, accums.get());
+    EXPECT_EQ(list.entries, (std::vector<std::string>{"Sales", "Costs"}));
     EXPECT_EQ(list.events, (std::vector<std::string>{"redraw off", "redraw on", "invalidate"}));
 }
 
