@@ -272,6 +272,54 @@ TEST(ReportPages, BlockTallerThanAPageBreaksLikeSingleLines) {
     EXPECT_EQ(events, expected);
 }
 
+TEST(ReportPages, HeadingsThatNeverFindRoomDoNotBreakForever) {
+    // The header's picture measures 300 but takes 350 with its gap, so seven heading lines of 240
+    // (1680) look as if they fit on an empty page (1680 + 300 < 2000) and yet find only 1650 there.
+    // Repeated after a break they print where they stand instead of breaking page after page.
+    auto record = std::make_unique<IOStmtDes>();
+    record->m_body.push_back(std::make_unique<IOColumnInstrClass>());
+    record->m_body.push_back(std::make_unique<IOAmountInstrClass>());
+    StmtDes design;
+    design.AppendInstruction(std::make_unique<InstrClass>());
+    design.AppendInstruction(std::make_unique<InstrClass>());
+    design.SetDesign(std::move(record));
+    RecordingPrinter printer;
+    DesignRecords records;
+    {
+        Report report(printer.Number());
+        std::unique_ptr<xpf_font_spec> spec = xpf_fs_construct(xpf_font_default(printer.Number()));
+        spec->point_size = 15; // lines of 240
+        report.SetFont(xpf_fs_font_num(*spec));
+        report.InitReport(true, true, true, true, 1, false);
+        report.SetDesignInfo(&design, nullptr, nullptr);
+        report.SetHeader(list_of(DesignRecords::Bound<ImageInstrClass>(records.Image(1000, 300, 0, false))));
+        std::vector<_print_line*> headings;
+        for (int i = 1; i <= 7; ++i) {
+            _print_line* line = xpf_pl_construct();
+            _field_desc* field = xpf_fd_construct("h" + std::to_string(i), report.GetFont(), 0, 0, 1, 0);
+            xpf_pl_insert_field(line, field);
+            xpf_fd_destruct(field);
+            headings.push_back(line);
+        }
+        report.SetColumn(headings);
+        design.SetCurrentInstruction(1);
+        report.PrintText("amount", 0, 6000, 1);
+        report.PageBreak(false);
+        report.PrintText("amount", 0, 6000, 1);
+    }
+    // Each page: the header, the headings down to the bottom, then the line where the page stands.
+    const Events page = {
+        "skip 2000+50",     "image 0,1950-1000,1650", "skip 1950+300",       "line 1650+240 h1",
+        "line 1410+240 h2", "line 1170+240 h3",       "line 930+240 h4",     "line 690+240 h5",
+        "line 450+240 h6",  "line 210+240 h7",        "line -30+240 amount",
+    };
+    Events expected = {"page 1 portrait"};
+    expected.insert(expected.end(), page.begin(), page.end());
+    expected.push_back("page 2 portrait");
+    expected.insert(expected.end(), page.begin(), page.end());
+    EXPECT_EQ(printer.Events(), expected);
+}
+
 TEST(ReportPages, PageBreakWithoutFooterStillStartsWithTheHeader) {
     DesignRecords records;
     StmtDes design;
