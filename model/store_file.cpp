@@ -104,6 +104,9 @@ ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStr
         SharedFileRecordStream stream(temp);
         try {
             writeBody(stream);
+            if (after_body_hook()) {
+                after_body_hook()();
+            }
         } catch (const ZVIOException& e) {
             outcome.failure = e;
             outcome.ioException = true;
@@ -119,9 +122,6 @@ ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStr
             return false;
         }
         bodyWritten = true;
-        if (after_body_hook()) {
-            after_body_hook()();
-        }
         return true;
     });
     if (replaced) {

@@ -76,7 +76,9 @@ ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStr
 void abandon(SaveLock& lock);
 
 // Fault injection for tests: called after the body has been written to the temporary file and
-// before it is flushed and renamed. Null removes it. Returns the one it replaces.
+// before it is flushed and renamed. An exception it throws counts as a failure of the body writer
+// (a full disk); ending the process there is a crash before the rename. Null removes it. Returns the
+// one it replaces.
 using AfterBodyHook = std::function<void()>;
 AfterBodyHook set_after_body_hook(AfterBodyHook hook);
 
