@@ -29,8 +29,9 @@ struct PageSetup {
     }
 };
 
-// The paper that new printer jobs use: Letter, or A4 when the company's setting asks for it.
-void set_default_paper_a4(bool a4);
+// The company setting that chooses the paper of new printer jobs: "A4" (ignoring case) for A4, anything
+// else (or no current company) for Letter.
+inline constexpr const char* kPaperSizeSetting = "paper_size";
 PageSetup default_page_setup();
 
 struct PageInfo {

@@ -1,6 +1,8 @@
 #include "platform/print/printer.h"
 
 #include "platform/bitmap/re_varod.h"
+#include "platform/core/company.h"
+#include "platform/core/text.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,8 +11,6 @@
 namespace platform::print {
 
 namespace {
-
-bool g_defaultA4 = false;
 
 std::map<short, std::unique_ptr<PrinterJob>>& printers() {
     static std::map<short, std::unique_ptr<PrinterJob>> table;
@@ -24,9 +24,13 @@ short clamp_short(long long value) {
 
 } // namespace
 
-void set_default_paper_a4(bool a4) { g_defaultA4 = a4; }
-
-PageSetup default_page_setup() { return g_defaultA4 ? PageSetup::a4() : PageSetup::letter(); }
+PageSetup default_page_setup() {
+    const auto company = platform::currentCompany();
+    if (company != nullptr && platform::equalsNoCase(company->setting(kPaperSizeSetting, "Letter"), "A4")) {
+        return PageSetup::a4();
+    }
+    return PageSetup::letter();
+}
 
 PrinterJob::PrinterJob(std::unique_ptr<PrintBackend> backend, PageSetup setup)
     : m_backend(std::move(backend)), m_setup(setup), m_room(setup.printableHeight(false)) {}

@@ -1,5 +1,6 @@
 #include "platform/print/report_hub.h"
 
+#include "platform/core/command_log.h"
 #include "platform/print/paint_backend.h"
 #include "platform/print/text_backend.h"
 
@@ -95,8 +96,8 @@ std::string job_output_path(const std::string& title) {
     return output_file_path(folder, title, extension, QDateTime::currentDateTime());
 }
 
-void log_failure(short commandId, const char* what, const char* reason) {
-    qWarning("Print job of command %d: %s: %s", commandId, what, reason);
+void log_failure(short commandId, const std::string& what, const std::string& reason) {
+    x_log(static_cast<unsigned short>(commandId), "Print job: " + what + ": " + reason);
 }
 
 } // namespace
@@ -212,7 +213,7 @@ short xh_process_hub(const xh_hub_def* def) {
     g_lastResult.pages = job.pageCount();
     const std::string written = job.backend().outputPath();
     if (!close_printer(printer)) {
-        log_failure(def->command_id, "the document could not be written", info.outputPath.c_str());
+        log_failure(def->command_id, "the document could not be written", info.outputPath);
         if (g_lastResult.status == kHubDone) {
             g_lastResult.status = kHubOutputFailed;
         }
@@ -235,5 +236,5 @@ void xw_refresh() {
 }
 
 void xrpt_term_report(short command_id, short option) {
-    qInfo("Report run of command %d ended (option %d)", command_id, option);
+    x_log(static_cast<unsigned short>(command_id), "Report run ended (option " + std::to_string(option) + ").");
 }

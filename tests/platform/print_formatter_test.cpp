@@ -4,6 +4,7 @@
 #include "platform/print/printer.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/xpf_font.h"
+#include "tests/support/temp_company.h"
 
 #include <memory>
 #include <string>
@@ -243,6 +244,27 @@ TEST(PrintFormatter, LinesCopyFieldsAndIterateInInsertionOrder) {
     xpf_pl_iter_reset(line);
     EXPECT_EQ(xpf_pl_iter_next(line), nullptr);
     xpf_pl_destruct(line);
+}
+
+TEST(PrintFormatter, PaperIsLetterUnlessTheCompanyAsksForA4) {
+    struct Case {
+        const char* setting; // nullptr: no setting stored
+        int width;
+        int height;
+    };
+    const Case cases[] = {{nullptr, 8000, 10500}, {"A4", 7768, 11193}, {"a4", 7768, 11193}, {"Letter", 8000, 10500}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting != nullptr ? c.setting : "none");
+        testsupport::TempCompany company;
+        if (c.setting != nullptr) {
+            company.company().setSetting(platform::print::kPaperSizeSetting, c.setting);
+        }
+        const short p = platform::print::open_printer(std::make_unique<RecordingBackend>());
+        EXPECT_EQ(xp_printable_width(p), c.width);
+        EXPECT_EQ(xp_printable_height(p), c.height);
+        platform::print::close_printer(p);
+    }
+    EXPECT_EQ(platform::print::default_page_setup().paperWidth, 8500) << "no company: Letter";
 }
 
 TEST(PrintFormatter, UnknownPrinterStopsAndMeasuresNothing) {

@@ -5,6 +5,7 @@
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_hub.h"
 #include "platform/print/xpf_font.h"
+#include "tests/support/recording_log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -127,10 +128,13 @@ TEST_F(HubTest, RunsThePrintProcedureThenFinishesThenCleansUpOnce) {
 }
 
 TEST_F(HubTest, CleanUpRunsOnceWhenThePrintProcedureThrows) {
+    testsupport::RecordingLog log;
     Context c;
     c.throwInPrint = true;
     const xh_hub_def def = hub_def(c);
     EXPECT_EQ(xh_process_hub(&def), kHubPrintFailed);
+    EXPECT_EQ(log.textsOf(6001),
+              std::vector<std::string>{"Print job: the print procedure failed: statement design could not be read"});
     EXPECT_EQ(c.cleanups, 1);
     EXPECT_EQ(c.linesPrinted, 3);
     EXPECT_TRUE(recording->finished()) << "what was printed before the failure is still finished";
