@@ -100,9 +100,25 @@ bool insert_field_definitions(platform::SqliteDb& db) {
     return true;
 }
 
+bool create_tables(platform::SqliteDb& db);
+
 } // namespace
 
 bool create_ledger_schema(platform::SqliteDb& db) {
+    if (!db.Exec("BEGIN IMMEDIATE"))
+        return false;
+    if (!create_tables(db)) {
+        const std::string why = db.LastError();
+        db.Exec("ROLLBACK");
+        db.SetError(why);
+        return false;
+    }
+    return db.Exec("COMMIT");
+}
+
+namespace {
+
+bool create_tables(platform::SqliteDb& db) {
     if (!platform::kvio_create_schema(db) || !db.Exec(kLedgerTables) || !insert_field_definitions(db))
         return false;
     // The company is a fiscal entity in every company, so a new ledger is a readable, empty one.
@@ -112,5 +128,7 @@ bool create_ledger_schema(platform::SqliteDb& db) {
                            "ON CONFLICT(name) DO UPDATE SET version = excluded.version");
     return stmt.Valid() && stmt.Bind(1, kLedgerSchemaVersion).Run();
 }
+
+} // namespace
 
 } // namespace ledgcore

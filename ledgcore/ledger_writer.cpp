@@ -1,6 +1,7 @@
 #include "ledgcore/ledger_writer.h"
 
 #include "ledgcore/ledger_schema.h"
+#include "platform/core/company.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
 #include "platform/core/values.h"
@@ -881,36 +882,36 @@ bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::str
     return true;
 }
 
-bool init_company(const std::string& folder, const std::string& name, int year, std::string& error) {
-    if (folder.empty()) {
-        error = "no company folder named";
-        return false;
-    }
-    ::mkdir(folder.c_str(), 0777);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
-        error = folder + " is not a folder and cannot be made one";
-        return false;
-    }
-    const std::string path = folder + "/company.sqlite";
-    if (::stat(path.c_str(), &st) == 0) {
-        error = folder + " holds a company already";
-        return false;
-    }
-    for (const char* sub : {"designs", "groups", "accumulators", "prefixes"})
-        ::mkdir((folder + "/" + sub).c_str(), 0777);
+bool init_company_ledger(const std::string& folder, const std::string& name, int year, std::string& error) {
     platform::SqliteDb db;
-    if (!db.Open(path, platform::SqliteDb::Mode::Create) || !create_ledger_schema(db)) {
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite) ||
+        !create_ledger_schema(db)) {
         error = "the company store cannot be made: " + db.LastError();
         return false;
     }
     platform::xk_use_definition(platform::AccountKeyDefinition{});
     LedgerWriter writer(db);
-    if (!writer.Begin(error) || !writer.SetCompany(name, 3, 1, error) ||
-        !writer.SetEntity("", "", "", false, year, 1, error) ||
-        !writer.AddStandardCalendar("", year - 1, 3, 12, false, error) || !writer.Commit(error))
+    return writer.Begin(error) && writer.SetCompany(name, 3, 1, error) &&
+           writer.SetEntity("", "", "", false, year, 1, error) &&
+           writer.AddStandardCalendar("", year - 1, 3, 12, false, error) && writer.Commit(error);
+}
+
+bool init_company(const std::string& folder, const std::string& name, int year, std::string& error) {
+    if (folder.empty()) {
+        error = "no company folder named";
         return false;
-    return true;
+    }
+    struct stat st {};
+    if (::stat((folder + "/" + platform::Company::kDatabaseName).c_str(), &st) == 0) {
+        error = folder + " holds a company already";
+        return false;
+    }
+    std::string why;
+    if (!platform::Company::create(folder, &why)) {
+        error = "the company folder cannot be made: " + why;
+        return false;
+    }
+    return init_company_ledger(folder, name, year, error);
 }
 
 } // namespace ledgcore

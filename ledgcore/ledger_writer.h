@@ -130,7 +130,11 @@ private:
 };
 
 // Creates a company folder: company.sqlite with the ledger schema and the company's name, the
-// record-security switch off, the folders of the file types and a 12-period calendar for `year`.
+// record-security switch off, the folders of the file types and a 12-period calendar for `year`
+// (and the years before and after it).
 bool init_company(const std::string& folder, const std::string& name, int year, std::string& error);
+// Adds the ledger to an existing company folder (made by the platform's company service): the
+// schema, the company's name and a 12-period calendar for `year` and the years around it.
+bool init_company_ledger(const std::string& folder, const std::string& name, int year, std::string& error);
 
 } // namespace ledgcore

@@ -37,6 +37,11 @@ CREATE TABLE IF NOT EXISTS gl_field_def (
     description TEXT NOT NULL,
     width INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS record_security (
+    file_type TEXT PRIMARY KEY COLLATE NOCASE,
+    enabled INTEGER NOT NULL DEFAULT 0 CHECK (enabled IN (0, 1))
+);
+INSERT OR IGNORE INTO record_security (file_type, enabled) VALUES ('GLM', 0);
 CREATE TABLE IF NOT EXISTS gl_header (
     record_no INTEGER NOT NULL,
     column_name TEXT NOT NULL,

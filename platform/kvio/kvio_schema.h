@@ -1,6 +1,7 @@
 #pragma once
 // The framework's tables in company.sqlite: control data, the account-key definition, budget
-// sections, the GL master file's field definitions and its header records.
+// sections, the record-security switch per file type (off for a new company), the GL master
+// file's field definitions and its header records.
 
 #include "platform/kvio/sqlite_db.h"
 
