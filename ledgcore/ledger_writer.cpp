@@ -565,6 +565,13 @@ bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, 
     return true;
 }
 
+bool LedgerWriter::ClearCalendar(const std::string& entity, std::string& error) {
+    auto stmt = m_db.Prepare("DELETE FROM fiscal_period WHERE entity = ?");
+    if (!stmt.Valid() || !stmt.Bind(1, entity).Run())
+        return Fail(error, "the calendar cannot be written: " + m_db.LastError());
+    return true;
+}
+
 bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth, bool period13,
                                        std::string& error) {
     if (lastMonth < 1 || lastMonth > 12)

@@ -95,6 +95,8 @@ public:
                    bool period13, int currentYear, int currentPeriod, std::string& error);
     bool AddCalendarPeriod(const std::string& entity, int fiscalYear, int period, const std::string& beginIso,
                            const std::string& endIso, std::string& error);
+    // Forgets the entity's calendar (before a new one is laid down).
+    bool ClearCalendar(const std::string& entity, std::string& error);
     // Twelve monthly periods of fiscal years ending in `lastMonth` of each year, or thirteen 4-week
     // periods (the last taking what is left of the year) when `period13`.
     bool AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth, bool period13,

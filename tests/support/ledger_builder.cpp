@@ -85,6 +85,7 @@ LedgerBuilder& LedgerBuilder::Entity(const std::string& key, int currentYear, in
 
 LedgerBuilder& LedgerBuilder::Calendar(const std::string& entity, int firstYear, int years, bool period13,
                                        int lastMonth) {
+    Check(m_writer->ClearCalendar(entity, m_error));
     return Check(m_writer->AddStandardCalendar(entity, firstYear, years, lastMonth, period13, m_error));
 }
 

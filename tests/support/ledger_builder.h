@@ -41,6 +41,7 @@ public:
                           const std::array<std::int64_t, 13>& periods);
     LedgerBuilder& Entity(const std::string& key, int currentYear, int currentPeriod, bool period13 = false,
                           const std::string& federalId = "", const std::string& otherId = "");
+    // The entity's whole calendar: `years` fiscal years from `firstYear`, ending in `lastMonth`.
     LedgerBuilder& Calendar(const std::string& entity, int firstYear, int years, bool period13 = false,
                             int lastMonth = 12);
     LedgerBuilder& Partner(long number, const std::string& name);
