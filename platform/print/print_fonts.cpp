@@ -33,17 +33,17 @@ bool same_no_case(std::string_view a, std::string_view b) {
 enum class Family { Sans, Serif, Mono, Other };
 
 Family family_of(std::string_view face) {
-    for (auto name : {"Arial", "Helvetica", "MS Sans Serif", "Tahoma", "Verdana"}) {
+    for (auto name : {"Arial", "Helvetica", "MS Sans Serif", "Tahoma", "Verdana", "Liberation Sans"}) {
         if (same_no_case(face, name)) {
             return Family::Sans;
         }
     }
-    for (auto name : {"Times New Roman", "Times"}) {
+    for (auto name : {"Times New Roman", "Times", "Liberation Serif"}) {
         if (same_no_case(face, name)) {
             return Family::Serif;
         }
     }
-    for (auto name : {"Courier New", "Courier"}) {
+    for (auto name : {"Courier New", "Courier", "Liberation Mono"}) {
         if (same_no_case(face, name)) {
             return Family::Mono;
         }

@@ -25,8 +25,10 @@ struct FontFace {
 // The face and characteristics of registry font `font` (an unknown number answers the default font).
 FontFace font_face(short font);
 
-// The font file that renders `face`: the metric twins of the usual Windows faces (Liberation Sans,
-// Serif and Mono), DejaVu Sans for every other face. Empty when no such file is installed.
+// The font file that renders `face`: the metric twins of the usual Windows faces (Liberation Sans for
+// Arial, Helvetica, MS Sans Serif, Tahoma and Verdana; Liberation Serif for Times New Roman and Times;
+// Liberation Mono for Courier New and Courier; the Liberation faces for themselves), DejaVu Sans for
+// every other face. Face names ignore case. Empty when no such file is installed.
 std::string font_file_for(std::string_view face, bool bold, bool italic);
 
 // Text of stored 8-bit bytes (Windows-1252) as a QString.

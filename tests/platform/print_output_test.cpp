@@ -9,6 +9,7 @@
 #include "platform/print/xpf_font.h"
 
 #include <QImage>
+#include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -260,6 +261,37 @@ TEST(PrintOutput, FontFileWidthsMatchTheMetricTwinsNotTheScreen) {
     EXPECT_EQ(xpf_ptr_print_width(p, field), 317);
     xpf_fd_destruct(field);
     platform::print::close_printer(p);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PrintOutput, QtPrinterBackendScalesToThePrinterResolution) {
+    print_sample::ensure_gui_application();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("printer.pdf");
+    // The printer's own PDF output stands in for a real printer; its resolution differs from 1000 dpi.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    printer.setResolution(600);
+    {
+        const short p = platform::print::open_printer(std::make_unique<platform::print::QtPrinterBackend>(printer));
+        print_sample::print(p);
+        ASSERT_TRUE(platform::print::close_printer(p));
+    }
+    const QString info = run("pdfinfo", {"-f", "1", "-l", "3", pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+3\b)"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(R"(Page\s+2 size:\s+792 x 612 pts)"))) << info.toStdString();
+    const auto words = pdf_words(pdf);
+    const auto cash = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Cash"; });
+    ASSERT_NE(cash, words.end());
+    EXPECT_NEAR(cash->xMin, 250 * 0.072, 1.0);
+    EXPECT_NEAR(cash->yMin, (250 + 10500 - 9988) * 0.072, 4.0);
+    const auto end = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "End"; });
+    ASSERT_NE(end, words.end());
+    EXPECT_EQ(end->page, 3);
 }
 
 } // namespace
