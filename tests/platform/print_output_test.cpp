@@ -295,3 +295,15 @@ TEST(PrintOutput, QtPrinterBackendScalesToThePrinterResolution) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PrintOutput, PdfThatCannotBeWrittenFailsTheJob) {
+    print_sample::ensure_gui_application();
+    auto backend = std::make_unique<platform::print::PdfBackend>("/nonexistent-folder/for/print.pdf");
+    const short p = platform::print::open_printer(std::move(backend));
+    print_sample::print(p);
+    EXPECT_FALSE(platform::print::close_printer(p));
+}
+
+} // namespace

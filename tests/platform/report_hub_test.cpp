@@ -254,3 +254,44 @@ TEST(HubOutput, OutputPathsCarryTheTimeAndNeverReuseAName) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HubOutput, AnExplicitPathIsUsedOnceThenTheFolderAgain) {
+    QTemporaryDir dir;
+    platform::print::HubSettings settings;
+    settings.output = platform::print::HubOutput::Text;
+    settings.folder = dir.path().toStdString();
+    settings.path = dir.filePath("chosen.txt").toStdString();
+    platform::print::set_hub_settings(settings);
+    Context c;
+    c.maxLines = 1;
+    xh_hub_def def = hub_def(c);
+    ASSERT_EQ(xh_process_hub(&def), kHubDone);
+    EXPECT_EQ(platform::print::last_hub_result().outputPath, settings.path);
+    Context c2;
+    c2.maxLines = 1;
+    def = hub_def(c2);
+    ASSERT_EQ(xh_process_hub(&def), kHubDone);
+    EXPECT_NE(platform::print::last_hub_result().outputPath, settings.path);
+    platform::print::set_hub_settings({});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(HubOutput, AnUnwritableDocumentIsReportedAndStillCleanedUp) {
+    testsupport::RecordingLog log;
+    platform::print::HubSettings settings;
+    settings.output = platform::print::HubOutput::Text;
+    settings.path = "/nonexistent-folder/for/print.txt";
+    platform::print::set_hub_settings(settings);
+    Context c;
+    c.maxLines = 1;
+    const xh_hub_def def = hub_def(c);
+    EXPECT_EQ(xh_process_hub(&def), kHubOutputFailed);
+    platform::print::set_hub_settings({});
+    EXPECT_EQ(c.cleanups, 1);
+    EXPECT_TRUE(platform::print::last_hub_result().outputPath.empty());
+    EXPECT_TRUE(log.contains("the document could not be written")) << "logged under the command";
+}
+
+} // namespace
