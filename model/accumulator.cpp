@@ -15,7 +15,8 @@ constexpr const char* kRangesLabel = "accumulator account ranges";
 Accumulator::Accumulator(const std::string& name, const std::string& description)
     : m_name(name), m_description(description) {}
 
-Accumulator::Accumulator(const Accumulator& other) : m_name(other.m_name), m_description(other.m_description) {
+Accumulator::Accumulator(const Accumulator& other)
+    : m_name(other.m_name), m_description(other.m_description) {
     m_acctRanges.reserve(other.m_acctRanges.size());
     for (const auto& range : other.m_acctRanges) {
         m_acctRanges.push_back(std::make_unique<IOAccumAcctRangeClass>(*range));

@@ -83,16 +83,18 @@ short AccumulatorCollection::FillAccumVector() {
             Read(stream);
         }
     } catch (const ZVIOException& e) {
-        show(platform::format(old ? "Error converting 4x accumulator file.  Error occurred while reading %s."
-                                  : "The accumulator file could not be read.  An error occurred while reading %s.",
-                              e.why().c_str()));
+        show(platform::format(
+            old ? "Error converting 4x accumulator file.  Error occurred while reading %s."
+                : "The accumulator file could not be read.  An error occurred while reading %s.",
+            e.why().c_str()));
         m_accumulators.clear();
         m_generationLevel = 0;
         return kAccumCannotRead;
     } catch (const ZVMemoryException& e) {
-        show(platform::format(old ? "Error converting 4x accumulator file.  Error occurred while reading %s."
-                                  : "The accumulator file could not be read.  Memory could not be allocated for %s.",
-                              e.why().c_str()));
+        show(platform::format(
+            old ? "Error converting 4x accumulator file.  Error occurred while reading %s."
+                : "The accumulator file could not be read.  Memory could not be allocated for %s.",
+            e.why().c_str()));
         m_accumulators.clear();
         m_generationLevel = 0;
         return kAccumCannotRead;
@@ -143,8 +145,9 @@ short AccumulatorCollection::WriteOutAccums() {
         return kAccumCannotClose;
     }
     if (outcome.ioException) {
-        show(platform::format("The accumulator file could not be written.  An error occurred while writing %s.",
-                              outcome.failure->why().c_str()));
+        show(platform::format(
+            "The accumulator file could not be written.  An error occurred while writing %s.",
+            outcome.failure->why().c_str()));
     }
     return kAccumCannotWrite;
 }

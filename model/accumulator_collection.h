@@ -56,8 +56,12 @@ public:
     // Saves the whole collection; one of the status codes above.
     short WriteOutAccums();
 
-    AccumIter GetCurrentAccumIter() { return m_accumulators.begin() + static_cast<std::ptrdiff_t>(m_current); }
-    void SetCurrentAccumIter(AccumIter it) { m_current = static_cast<std::size_t>(it - m_accumulators.begin()); }
+    AccumIter GetCurrentAccumIter() {
+        return m_accumulators.begin() + static_cast<std::ptrdiff_t>(m_current);
+    }
+    void SetCurrentAccumIter(AccumIter it) {
+        m_current = static_cast<std::size_t>(it - m_accumulators.begin());
+    }
     void IncCurrentAccumIter() { ++m_current; }
     void DecCurrentAccumIter() { --m_current; }
     bool CurrentIsFirst() const { return m_current == 0; }

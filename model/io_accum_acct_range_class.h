@@ -13,8 +13,8 @@ public:
     enum OperatorTypes : short { AddOperator = 0, SubtractOperator = 1 };
 
     IOAccumAcctRangeClass() = default;
-    IOAccumAcctRangeClass(short baseOrFull, const std::string& fromAcct, const std::string& toAcct,
-                          short op, const std::string& glField, short budgetType, short budgetYearOffset);
+    IOAccumAcctRangeClass(short baseOrFull, const std::string& fromAcct, const std::string& toAcct, short op,
+                          const std::string& glField, short budgetType, short budgetYearOffset);
     IOAccumAcctRangeClass(const IOAccumAcctRangeClass&) = default;
     IOAccumAcctRangeClass& operator=(const IOAccumAcctRangeClass&) = default;
     virtual ~IOAccumAcctRangeClass() = default;

@@ -34,7 +34,8 @@ struct ConversionFailed {};
 } // namespace
 
 bool IOStmtDes::BuildStmtDesFilename(std::string& name) {
-    const std::optional<std::string> path = store_file::path_for_name(store_file::type_folder("ZVD"), name, "ZVD");
+    const std::optional<std::string> path =
+        store_file::path_for_name(store_file::type_folder("ZVD"), name, "ZVD");
     if (!path) {
         return false;
     }
@@ -266,7 +267,8 @@ void IOStmtDes::InsertExpressionAccums(const std::string& expression) {
 
 void IOStmtDes::ScanTextInstr(const IOTextInstrClass& text) {
     for (const auto& chunk : text.m_textChunks) {
-        if (chunk->GetTextChunkType() != IOTextChunkClass::TextField || chunk->GetTextFieldID() != kAccumulatorTextField) {
+        if (chunk->GetTextChunkType() != IOTextChunkClass::TextField ||
+            chunk->GetTextFieldID() != kAccumulatorTextField) {
             continue;
         }
         if (!chunk->GetAccumName().empty()) {

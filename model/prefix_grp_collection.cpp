@@ -55,7 +55,7 @@ void PrefixGrpCollection::ReadBorland(RecordStream& stream) {
 }
 
 std::unique_ptr<PrefixGrpCollection> PrefixGrpCollection::ReadPrefixGrpCollection(const std::string& name,
-                                                                                   StatusType* status) {
+                                                                                  StatusType* status) {
     StatusType ignored = kPrefixOk;
     StatusType& result = status != nullptr ? *status : ignored;
     std::string path = name;
@@ -102,8 +102,9 @@ std::unique_ptr<PrefixGrpCollection> PrefixGrpCollection::ReadPrefixGrpCollectio
         result = kPrefixCannotRead;
         return nullptr;
     } catch (const ZVMemoryException& e) {
-        show(platform::format("The prefix group file could not be read.  Memory could not be allocated for %s.",
-                              e.why().c_str()));
+        show(platform::format(
+            "The prefix group file could not be read.  Memory could not be allocated for %s.",
+            e.why().c_str()));
         result = kPrefixCannotRead;
         return nullptr;
     } catch (...) {
@@ -158,8 +159,9 @@ short PrefixGrpCollection::WritePrefixGrpCollection(const std::string& name) {
         return kPrefixCannotCloseWritten;
     }
     if (outcome.ioException) {
-        show(platform::format("The prefix group file could not be written.  An error occurred while writing %s.",
-                              outcome.failure->why().c_str()));
+        show(platform::format(
+            "The prefix group file could not be written.  An error occurred while writing %s.",
+            outcome.failure->why().c_str()));
     }
     return kPrefixCannotWrite;
 }

@@ -15,7 +15,8 @@ PrefixIOItem::PrefixIOItem(short prefixAOpt, const std::string& prefixA, short p
                            const std::string& prefixB, short prefixCOpt, const std::string& prefixC,
                            short partnerOpt, std::int32_t partnerNumber)
     : m_prefixAOpt(prefixAOpt), m_prefixA(prefixA), m_prefixBOpt(prefixBOpt), m_prefixB(prefixB),
-      m_prefixCOpt(prefixCOpt), m_prefixC(prefixC), m_partnerOpt(partnerOpt), m_partnerNumber(partnerNumber) {}
+      m_prefixCOpt(prefixCOpt), m_prefixC(prefixC), m_partnerOpt(partnerOpt), m_partnerNumber(partnerNumber) {
+}
 
 std::string PrefixIOItem::GetPartnerNumberAsString() const {
     return platform::format("%d", static_cast<int>(m_partnerNumber));
@@ -39,8 +40,8 @@ void read_options_and_prefixes(RecordStream& stream, short& aOpt, std::string& a
 void PrefixIOItem::Read(RecordStream& stream) {
     std::int32_t version = 0;
     read_long(version, stream, "prefix item version number");
-    read_options_and_prefixes(stream, m_prefixAOpt, m_prefixA, m_prefixBOpt, m_prefixB, m_prefixCOpt, m_prefixC,
-                              m_partnerOpt);
+    read_options_and_prefixes(stream, m_prefixAOpt, m_prefixA, m_prefixBOpt, m_prefixB, m_prefixCOpt,
+                              m_prefixC, m_partnerOpt);
     if (version_has(version, 2)) {
         read_long(m_partnerNumber, stream, "prefix item partner number");
     } else {
@@ -69,8 +70,8 @@ void PrefixIOItem::ReadBorland(RecordStream& stream) {
     if (version != k4xPrefixItemVersion) {
         throw ZVIOException("Prefix item version number");
     }
-    read_options_and_prefixes(stream, m_prefixAOpt, m_prefixA, m_prefixBOpt, m_prefixB, m_prefixCOpt, m_prefixC,
-                              m_partnerOpt);
+    read_options_and_prefixes(stream, m_prefixAOpt, m_prefixA, m_prefixBOpt, m_prefixB, m_prefixCOpt,
+                              m_prefixC, m_partnerOpt);
     std::uint16_t narrow = 0;
     read_short(narrow, stream, "prefix item partner number");
     m_partnerNumber = narrow;

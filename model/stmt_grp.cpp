@@ -24,7 +24,8 @@ void show(const std::string& text) {
 } // namespace
 
 bool StmtGrp::BuildStmtGrpFilename(std::string& name) {
-    const std::optional<std::string> path = store_file::path_for_name(store_file::type_folder("ZVN"), name, "ZVN");
+    const std::optional<std::string> path =
+        store_file::path_for_name(store_file::type_folder("ZVN"), name, "ZVN");
     if (!path) {
         return false;
     }
@@ -96,13 +97,15 @@ std::unique_ptr<StmtGrp> StmtGrp::ReadStmtGrp(const std::string& name, short* st
             group->Read(stream);
         }
     } catch (const ZVIOException& e) {
-        show(platform::format("The statement group %s could not be read.  An error occurred while reading %s.",
-                              file->path().c_str(), e.why().c_str()));
+        show(
+            platform::format("The statement group %s could not be read.  An error occurred while reading %s.",
+                             file->path().c_str(), e.why().c_str()));
         result = kGrpCannotRead;
         return nullptr;
     } catch (const ZVMemoryException& e) {
-        show(platform::format("The statement group %s could not be read.  Memory could not be allocated for %s.",
-                              name.c_str(), e.why().c_str()));
+        show(platform::format(
+            "The statement group %s could not be read.  Memory could not be allocated for %s.", name.c_str(),
+            e.why().c_str()));
         result = kGrpCannotRead;
         return nullptr;
     } catch (...) {
@@ -156,8 +159,9 @@ short StmtGrp::WriteStmtGrp(const std::string& name) {
         return kGrpCannotClose;
     }
     if (outcome.failure) {
-        show(platform::format("The statement group %s could not be written.  An error occurred while writing %s.",
-                              lock->file.path().c_str(), outcome.failure->why().c_str()));
+        show(platform::format(
+            "The statement group %s could not be written.  An error occurred while writing %s.",
+            lock->file.path().c_str(), outcome.failure->why().c_str()));
     }
     return kGrpCannotWrite;
 }

@@ -56,8 +56,8 @@ std::optional<std::string> path_for_name(std::string_view folder, std::string_vi
 
 void report_refused_name(std::string_view name) {
     const std::string why = platform::describeNameProblem(platform::checkFileName(name));
-    AfxMessageBox(platform::format("The name \"%s\" is not allowed for a file: %s.", std::string(name).c_str(),
-                                   why.c_str()),
+    AfxMessageBox(platform::format("The name \"%s\" is not allowed for a file: %s.",
+                                   std::string(name).c_str(), why.c_str()),
                   MB_OK);
 }
 

@@ -63,9 +63,9 @@ enum class ReplaceResult {
 
 struct ReplaceOutcome {
     ReplaceResult result = ReplaceResult::Done;
-    std::optional<ZVException> failure;   // a ZVException (or one of its kinds) from the body writer
-    bool ioException = false;             // the failure was a ZVIOException
-    bool memoryException = false;         // the failure was a ZVMemoryException
+    std::optional<ZVException> failure; // a ZVException (or one of its kinds) from the body writer
+    bool ioException = false;           // the failure was a ZVIOException
+    bool memoryException = false;       // the failure was a ZVMemoryException
 };
 
 // Writes the new contents of the locked file with `writeBody` into a temporary file and puts it in

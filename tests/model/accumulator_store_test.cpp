@@ -42,7 +42,8 @@ Bytes current_file(std::uint16_t level, const std::vector<std::string>& names) {
 
 void add_accumulator(AccumulatorCollection& accums, const std::string& name) {
     auto accum = std::make_unique<Accumulator>(name, "about " + name);
-    accum->m_acctRanges.push_back(std::make_unique<IOAccumAcctRangeClass>(1, "1000", "1999", 1, "BAL", 2, -1));
+    accum->m_acctRanges.push_back(
+        std::make_unique<IOAccumAcctRangeClass>(1, "1000", "1999", 1, "BAL", 2, -1));
     accums.m_accumulators.push_back(std::move(accum));
 }
 
@@ -97,8 +98,9 @@ TEST_F(AccumulatorStore, OldFormatRefusesLaterVersionsWithTheConversionMessage) 
         const char* reason;
     } cases[] = {
         {2, 1, "accumulator version number accumulators, accumulator 1"},
-        {1, 2, "accumulator range version number accumulator account ranges, accumulator range 1 accumulators, "
-               "accumulator 1"},
+        {1, 2,
+         "accumulator range version number accumulator account ranges, accumulator range 1 accumulators, "
+         "accumulator 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -113,7 +115,8 @@ TEST_F(AccumulatorStore, OldFormatRefusesLaterVersionsWithTheConversionMessage) 
         EXPECT_EQ(accums.GetConstructorStatus(), AccumulatorCollection::kAccumCannotRead);
         EXPECT_TRUE(accums.m_accumulators.empty());
         EXPECT_EQ(boxes.lastText(),
-                  std::string("Error converting 4x accumulator file.  Error occurred while reading ") + c.reason + ".");
+                  std::string("Error converting 4x accumulator file.  Error occurred while reading ") +
+                      c.reason + ".");
     }
 }
 
@@ -127,7 +130,8 @@ TEST_F(AccumulatorStore, FileCutAtAnyByteIsUnreadableAndIsNeverOverwritten) {
         AccumulatorCollection accums;
         EXPECT_EQ(accums.GetConstructorStatus(), AccumulatorCollection::kAccumCannotRead);
         EXPECT_TRUE(accums.m_accumulators.empty());
-        EXPECT_EQ(boxes.lastText().rfind("The accumulator file could not be read.  An error occurred while reading ", 0),
+        EXPECT_EQ(boxes.lastText().rfind(
+                      "The accumulator file could not be read.  An error occurred while reading ", 0),
                   0u)
             << boxes.lastText();
         add_accumulator(accums, "new");
@@ -139,9 +143,10 @@ TEST_F(AccumulatorStore, FileCutAtAnyByteIsUnreadableAndIsNeverOverwritten) {
     put(cut);
     boxes.answer(IDOK);
     AccumulatorCollection accums;
-    EXPECT_EQ(boxes.lastText(), "The accumulator file could not be read.  An error occurred while reading accumulator "
-                                "range budget year offset accumulator account ranges, accumulator range 1 "
-                                "accumulators, accumulator 2.");
+    EXPECT_EQ(boxes.lastText(),
+              "The accumulator file could not be read.  An error occurred while reading accumulator "
+              "range budget year offset accumulator account ranges, accumulator range 1 "
+              "accumulators, accumulator 2.");
 }
 
 TEST_F(AccumulatorStore, SecondProcessSavingAfterTheFirstIsRefusedAndTheFileKeepsTheFirstSave) {
@@ -199,8 +204,9 @@ TEST_F(AccumulatorStore, FailedWriteKeepsTheOldFileAndTheOldLevel) {
     boxes.answer(IDOK);
     EXPECT_EQ(accums.WriteOutAccums(), AccumulatorCollection::kAccumCannotWrite);
     store_file::set_after_body_hook(nullptr);
-    EXPECT_EQ(boxes.lastText(),
-              "The accumulator file could not be written.  An error occurred while writing accumulator name.");
+    EXPECT_EQ(
+        boxes.lastText(),
+        "The accumulator file could not be written.  An error occurred while writing accumulator name.");
     EXPECT_EQ(onDisk(), as_text(current_file(5, {"A"})));
     EXPECT_EQ(accums.GetGenerationLevel(), 5);
     EXPECT_EQ(platform::listFiles(company.typeFolder("ZVA"), "*"), std::vector<std::string>{"ACCUM.ZVA"});

@@ -34,7 +34,7 @@ protected:
 Builder& group_record(Builder& b, const std::string& name) {
     b.i32(2).str(name).str("about " + name).str("Heading two").str("Heading three");
     b.i16(0).i16(6).i16(1).str("BCA").i32(42); // separate, single partner, partnership, order, partner
-    b.i32(1);                                   // one row
+    b.i32(1);                                  // one row
     b.i32(2).i16(2).str("01").i16(3).str("").i16(1).str("").i16(4).i32(70000);
     return b;
 }
@@ -152,8 +152,9 @@ TEST_F(PrefixGroupStore, OldFormatItemOfALaterVersionIsRefused) {
     Status status{};
     EXPECT_FALSE(read(status));
     EXPECT_EQ(status, Status::kPrefixCannotRead);
-    EXPECT_EQ(boxes.lastText(), "The prefix group file could not be read.  An error occurred while reading Prefix item "
-                                "version number prefix group prefixes, prefix 1 prefix groups, prefix group 1.");
+    EXPECT_EQ(boxes.lastText(),
+              "The prefix group file could not be read.  An error occurred while reading Prefix item "
+              "version number prefix group prefixes, prefix 1 prefix groups, prefix group 1.");
 }
 
 TEST_F(PrefixGroupStore, FileCutAtAnyByteIsUnreadableAndStaysAsItWas) {
@@ -166,7 +167,8 @@ TEST_F(PrefixGroupStore, FileCutAtAnyByteIsUnreadableAndStaysAsItWas) {
         Status status{};
         EXPECT_FALSE(read(status));
         EXPECT_EQ(status, Status::kPrefixCannotRead);
-        EXPECT_EQ(boxes.lastText().rfind("The prefix group file could not be read.  An error occurred while reading ", 0),
+        EXPECT_EQ(boxes.lastText().rfind(
+                      "The prefix group file could not be read.  An error occurred while reading ", 0),
                   0u);
         EXPECT_EQ(onDisk(), as_text(cut));
     }
@@ -232,8 +234,8 @@ TEST(PrefixGroupTexts, OptionTextsAndPrefixLevelNames) {
         short value;
         const char* text;
     };
-    for (const Case& c : {Case{0, "Print each on a separate statement"}, Case{1, "Consolidate onto a single statement"},
-                          Case{2, "Error - Invalid Value"}}) {
+    for (const Case& c : {Case{0, "Print each on a separate statement"},
+                          Case{1, "Consolidate onto a single statement"}, Case{2, "Error - Invalid Value"}}) {
         group.SetConsolidationOpt(c.value);
         group.TranslateConsolidationOpt(text);
         EXPECT_EQ(text, c.text);
@@ -251,9 +253,9 @@ TEST(PrefixGroupTexts, OptionTextsAndPrefixLevelNames) {
     platform::setTermText("<9.1>", "Division");
     platform::setTermText("<9.9>", "Region");
     platform::setTermText("<9.10>", "Branch");
-    for (const Case& c : {Case{1, "Separate statement for each Division"},
-                          Case{2, "Separate statement for each Region"},
-                          Case{3, "Separate statement for each Branch"}}) {
+    for (const Case& c :
+         {Case{1, "Separate statement for each Division"}, Case{2, "Separate statement for each Region"},
+          Case{3, "Separate statement for each Branch"}}) {
         group.SetSelectionCriteria(c.value);
         group.TranslateSelectionCriteria(text);
         EXPECT_EQ(text, c.text);

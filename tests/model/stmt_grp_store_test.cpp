@@ -167,7 +167,8 @@ TEST_F(StmtGrpStore, OldFormatRefusalsNameTheirField) {
         EXPECT_FALSE(StmtGrp::ReadStmtGrp("Old", &status));
         EXPECT_EQ(status, StmtGrp::kGrpCannotRead);
         EXPECT_EQ(boxes.lastText(), "The statement group " + path("Old") +
-                                        " could not be read.  An error occurred while reading " + c.reason + ".");
+                                        " could not be read.  An error occurred while reading " + c.reason +
+                                        ".");
     }
 }
 
@@ -203,7 +204,8 @@ TEST_F(StmtGrpStore, InUseAndMissingFolder) {
         ASSERT_TRUE(reader);
         EXPECT_EQ(group.WriteStmtGrp("G"), StmtGrp::kGrpInUse);
         EXPECT_EQ(group.GetGenerationLevel(), 0);
-        EXPECT_EQ(store_fixtures::in_child([] { return sample_group().WriteStmtGrp("G"); }), StmtGrp::kGrpInUse);
+        EXPECT_EQ(store_fixtures::in_child([] { return sample_group().WriteStmtGrp("G"); }),
+                  StmtGrp::kGrpInUse);
     }
     EXPECT_EQ(onDisk("G"), as_text(sample_file(1)));
     std::error_code ignored;
@@ -237,7 +239,8 @@ TEST_F(StmtGrpStore, SecondProcessSavingAfterTheFirstIsRefused) {
 }
 
 TEST_F(StmtGrpStore, NamesThatCouldLeaveTheFolderAreRefusedAndNothingIsCreated) {
-    for (const std::string& name : std::vector<std::string>{"../G", "a/b", "a\\b", "C:G", "..", "", "a\x01z"}) {
+    for (const std::string& name :
+         std::vector<std::string>{"../G", "a/b", "a\\b", "C:G", "..", "", "a\x01z"}) {
         SCOPED_TRACE(name);
         boxes.answer(IDOK).answer(IDOK);
         StmtGrp group = sample_group();

@@ -20,10 +20,10 @@ using record_bytes::Bytes;
 
 // The old-format print options fields without a frame (version 1, default values).
 inline Builder& old_options_fields(Builder& b) {
-    b.i32(1).str("(#)").i16(0);                  // version, sign mask, date format
-    b.i16(1).i16(1).i16(1).i16(1);               // footer, header, page number, repeat headings
-    b.i16(0).i16(0).i16(0);                      // round to nearest, method, truncate zeros
-    b.str("$").i16(1).str("*").i16(2).str("%"); // currency, position, ratio, places, percent
+    b.i32(1).str("(#)").i16(0);                     // version, sign mask, date format
+    b.i16(1).i16(1).i16(1).i16(1);                  // footer, header, page number, repeat headings
+    b.i16(0).i16(0).i16(0);                         // round to nearest, method, truncate zeros
+    b.str("$").i16(1).str("*").i16(2).str("%");     // currency, position, ratio, places, percent
     b.i16(2).i16(0).i16(1).i8(',').i8('.').str(""); // places, units, commas, separator, decimal, zero
     return b;
 }
