@@ -35,13 +35,16 @@ void BM_PdfPages(benchmark::State& state) {
     const short bold = xpf_font_modify(font, kFontBold, 0);
     for (auto _ : state) {
         const std::string path = QDir(dir.path()).filePath("bench.pdf").toStdString();
-        const short p = platform::print::open_printer(std::make_unique<platform::print::PdfBackend>(path, "Bench"));
+        const short p =
+            platform::print::open_printer(std::make_unique<platform::print::PdfBackend>(path, "Bench"));
         _print_line* line = xpf_pl_construct();
         for (int page = 0; page < pages; ++page) {
             for (int row = 0; row < 60; ++row) {
                 xpf_pl_clear(line);
-                const std::string account = "Account " + std::to_string(page * 60 + row) + " Operating expenses";
-                _field_desc* f = xpf_fd_construct(account, row % 10 == 0 ? bold : font, 0, 0, kFieldLeftAlt, 0);
+                const std::string account =
+                    "Account " + std::to_string(page * 60 + row) + " Operating expenses";
+                _field_desc* f =
+                    xpf_fd_construct(account, row % 10 == 0 ? bold : font, 0, 0, kFieldLeftAlt, 0);
                 xpf_pl_insert_field(line, f);
                 for (int column = 0; column < 4; ++column) {
                     xpf_fd_set_text(f, std::to_string(1000 + row * 37 + column) + ",123.45");
@@ -62,8 +65,8 @@ void BM_PdfPages(benchmark::State& state) {
             state.SkipWithError("the PDF could not be written");
         }
     }
-    state.counters["pages/s"] = benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
-                                                   benchmark::Counter::kIsRate);
+    state.counters["pages/s"] = benchmark::Counter(
+        static_cast<double>(pages) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 } // namespace

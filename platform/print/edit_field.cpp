@@ -19,8 +19,9 @@ std::string whole_digits(double magnitude) {
     }
     char buffer[400];
     const int n = std::snprintf(buffer, sizeof buffer, "%.0f", rounded);
-    return n > 0 && static_cast<std::size_t>(n) < sizeof buffer ? std::string(buffer, static_cast<std::size_t>(n))
-                                                                 : std::string();
+    return n > 0 && static_cast<std::size_t>(n) < sizeof buffer
+               ? std::string(buffer, static_cast<std::size_t>(n))
+               : std::string();
 }
 
 std::string grouped(const std::string& digits) {

@@ -18,7 +18,9 @@ FontChooserHook g_hook;
 
 } // namespace
 
-void set_font_chooser_hook(FontChooserHook hook) { g_hook = std::move(hook); }
+void set_font_chooser_hook(FontChooserHook hook) {
+    g_hook = std::move(hook);
+}
 
 QFont qfont_for_font(short font) {
     const FontFace face = font_face(font);

@@ -1,5 +1,6 @@
 #include "platform/print/paint_backend.h"
 
+#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -12,8 +13,8 @@ namespace platform::print {
 namespace {
 
 constexpr int kPdfDotsPerInch = 1000;
-constexpr int kRuleWidth = 10;       // thousandths of an inch
-constexpr int kTopRuleOffset = 8;    // below the top of the band
+constexpr int kRuleWidth = 10;        // thousandths of an inch
+constexpr int kTopRuleOffset = 8;     // below the top of the band
 constexpr int kSingleRuleOffset = 10; // above the bottom of the band
 constexpr int kDoubleRuleGap = 16;
 
@@ -27,12 +28,15 @@ QPageLayout layout_for(const PageInfo& page) {
     const int portraitHeight = page.landscape ? page.paperWidth : page.paperHeight;
     const QPageSize size(QSizeF(portraitWidth / 1000.0, portraitHeight / 1000.0), QPageSize::Inch, QString(),
                          QPageSize::FuzzyMatch);
-    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(size, page.landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                       QMarginsF(0, 0, 0, 0));
 }
 
 } // namespace
 
-PaintBackend::PaintBackend(QPagedPaintDevice* device, int dotsPerInch) { setDevice(device, dotsPerInch); }
+PaintBackend::PaintBackend(QPagedPaintDevice* device, int dotsPerInch) {
+    setDevice(device, dotsPerInch);
+}
 
 void PaintBackend::setDevice(QPagedPaintDevice* device, int dotsPerInch) {
     m_device = device;
@@ -45,13 +49,18 @@ PaintBackend::~PaintBackend() {
     }
 }
 
-double PaintBackend::x(int position) const { return (m_page.margin + position) * m_scale; }
+double PaintBackend::x(int position) const {
+    return (m_page.margin + position) * m_scale;
+}
 
-double PaintBackend::y(int room) const { return (m_page.margin + m_page.printableHeight - room) * m_scale; }
+double PaintBackend::y(int room) const {
+    return (m_page.margin + m_page.printableHeight - room) * m_scale;
+}
 
 void PaintBackend::beginPage(const PageInfo& page) {
-    if (m_failed || m_device == nullptr) {
-        m_failed = true;
+    if (m_failed || m_device == nullptr ||
+        qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        m_failed = true; // painting text needs a GUI application
         return;
     }
     m_page = page;
@@ -81,7 +90,8 @@ void PaintBackend::line(const PlacedLine& line) {
                 m_painter.setPen(colour_of(font_face(p.field.font).colour));
                 m_currentFont = p.field.font;
             }
-            m_painter.drawText(QPointF(x(p.textX), y(line.top - p.ascent)), qstring_from_cp1252(p.field.text));
+            m_painter.drawText(QPointF(x(p.textX), y(line.top - p.ascent)),
+                               qstring_from_cp1252(p.field.text));
         }
         if (p.field.border == 0) {
             continue;
@@ -91,7 +101,9 @@ void PaintBackend::line(const PlacedLine& line) {
         pen.setWidthF(kRuleWidth * m_scale);
         pen.setCapStyle(Qt::FlatCap);
         m_painter.setPen(pen);
-        auto rule = [&](int room) { m_painter.drawLine(QPointF(x(p.boxLeft), y(room)), QPointF(x(p.boxRight), y(room))); };
+        auto rule = [&](int room) {
+            m_painter.drawLine(QPointF(x(p.boxLeft), y(room)), QPointF(x(p.boxRight), y(room)));
+        };
         const int bottom = line.top - line.height;
         if ((p.field.border & kBorderTop) != 0) {
             rule(line.top - kTopRuleOffset);
@@ -120,8 +132,8 @@ bool PaintBackend::finish() {
 }
 
 PdfBackend::PdfBackend(const std::string& path, const std::string& title)
-    : PaintBackend(nullptr, kPdfDotsPerInch), m_writer(std::make_unique<QPdfWriter>(QString::fromStdString(path))),
-      m_path(path) {
+    : PaintBackend(nullptr, kPdfDotsPerInch),
+      m_writer(std::make_unique<QPdfWriter>(QString::fromStdString(path))), m_path(path) {
     m_writer->setResolution(kPdfDotsPerInch);
     m_writer->setTitle(qstring_from_cp1252(title));
     m_writer->setCreator(QStringLiteral("zv"));
@@ -130,7 +142,9 @@ PdfBackend::PdfBackend(const std::string& path, const std::string& title)
 
 PdfBackend::~PdfBackend() = default;
 
-bool PdfBackend::finish() { return PaintBackend::finish(); }
+bool PdfBackend::finish() {
+    return PaintBackend::finish();
+}
 
 QtPrinterBackend::QtPrinterBackend(QPrinter& printer) : PaintBackend(&printer, printer.resolution()) {
     printer.setFullPage(true);

@@ -2,9 +2,10 @@
 
 #include "platform/print/xpf_font.h"
 
-#include <QFont>
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QRawFont>
 #include <QString>
 
@@ -63,7 +64,8 @@ std::string existing(std::initializer_list<std::string> candidates) {
 std::string liberation_file(const char* family, bool bold, bool italic) {
     const char* style = bold ? (italic ? "BoldItalic" : "Bold") : (italic ? "Italic" : "Regular");
     const std::string name = std::string("Liberation") + family + "-" + style + ".ttf";
-    return existing({"/usr/share/fonts/truetype/liberation2/" + name, "/usr/share/fonts/truetype/liberation/" + name});
+    return existing(
+        {"/usr/share/fonts/truetype/liberation2/" + name, "/usr/share/fonts/truetype/liberation/" + name});
 }
 
 std::string dejavu_file(bool bold, bool italic) {
@@ -98,6 +100,11 @@ struct RawFile {
 };
 
 bool read_raw_file(const std::string& path, RawFile& file) {
+    // Font files are read through the GUI's font engines; without a GUI application the synthetic
+    // metrics measure instead.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return false;
+    }
     QRawFont raw(QString::fromStdString(path), 12, QFont::PreferNoHinting);
     if (!raw.isValid() || raw.unitsPerEm() <= 0) {
         return false;
@@ -193,9 +200,13 @@ int SyntheticMetrics::textWidth(short font, std::string_view text) {
     return static_cast<int>(text.size()) * face(font).pointSize * 10;
 }
 
-int SyntheticMetrics::lineHeight(short font) { return face(font).pointSize * 16; }
+int SyntheticMetrics::lineHeight(short font) {
+    return face(font).pointSize * 16;
+}
 
-int SyntheticMetrics::ascent(short font) { return face(font).pointSize * 12; }
+int SyntheticMetrics::ascent(short font) {
+    return face(font).pointSize * 12;
+}
 
 struct FontFileMetrics::Loaded {
     RawFile* file = nullptr; // null: the synthetic fallback measures this font

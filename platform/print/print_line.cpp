@@ -5,9 +5,13 @@
 // Every function accepts a null line or field and then does nothing (getters answer 0 or empty), so a
 // caller that lost a field to a failed construction cannot crash the run.
 
-_print_line* xpf_pl_construct() { return new _print_line; }
+_print_line* xpf_pl_construct() {
+    return new _print_line;
+}
 
-void xpf_pl_destruct(_print_line* line) { delete line; }
+void xpf_pl_destruct(_print_line* line) {
+    delete line;
+}
 
 void xpf_pl_insert_field(_print_line* line, const _field_desc* field) {
     if (line == nullptr || field == nullptr) {
@@ -43,7 +47,9 @@ void xpf_pl_set_line_adv(_print_line* line, short advance) {
     }
 }
 
-short xpf_pl_get_line_adv(const _print_line* line) { return line != nullptr && line->advance ? 1 : 0; }
+short xpf_pl_get_line_adv(const _print_line* line) {
+    return line != nullptr && line->advance ? 1 : 0;
+}
 
 short xpf_pl_field_count(const _print_line* line) {
     if (line == nullptr) {
@@ -51,7 +57,7 @@ short xpf_pl_field_count(const _print_line* line) {
     }
     const auto n = line->fields.size();
     return n > static_cast<std::size_t>(std::numeric_limits<short>::max()) ? std::numeric_limits<short>::max()
-                                                                          : static_cast<short>(n);
+                                                                           : static_cast<short>(n);
 }
 
 _field_desc* xpf_fd_construct(const std::string& text, short font, short position, short width, short format,
@@ -66,37 +72,49 @@ _field_desc* xpf_fd_construct(const std::string& text, short font, short positio
     return field;
 }
 
-void xpf_fd_destruct(_field_desc* field) { delete field; }
+void xpf_fd_destruct(_field_desc* field) {
+    delete field;
+}
 
-std::string xpf_fd_get_text(const _field_desc* field) { return field != nullptr ? field->text : std::string(); }
+std::string xpf_fd_get_text(const _field_desc* field) {
+    return field != nullptr ? field->text : std::string();
+}
 void xpf_fd_set_text(_field_desc* field, const std::string& text) {
     if (field != nullptr) {
         field->text = text;
     }
 }
 
-short xpf_fd_get_pos(const _field_desc* field) { return field != nullptr ? field->position : 0; }
+short xpf_fd_get_pos(const _field_desc* field) {
+    return field != nullptr ? field->position : 0;
+}
 void xpf_fd_set_pos(_field_desc* field, short position) {
     if (field != nullptr) {
         field->position = position;
     }
 }
 
-short xpf_fd_get_width(const _field_desc* field) { return field != nullptr ? field->width : 0; }
+short xpf_fd_get_width(const _field_desc* field) {
+    return field != nullptr ? field->width : 0;
+}
 void xpf_fd_set_width(_field_desc* field, short width) {
     if (field != nullptr) {
         field->width = width;
     }
 }
 
-short xpf_fd_get_font(const _field_desc* field) { return field != nullptr ? field->font : 0; }
+short xpf_fd_get_font(const _field_desc* field) {
+    return field != nullptr ? field->font : 0;
+}
 void xpf_fd_set_font(_field_desc* field, short font) {
     if (field != nullptr) {
         field->font = font;
     }
 }
 
-short xpf_fd_get_format(const _field_desc* field) { return field != nullptr ? field->format : 0; }
+short xpf_fd_get_format(const _field_desc* field) {
+    return field != nullptr ? field->format : 0;
+}
 void xpf_fd_set_format(_field_desc* field, short format, short decimals) {
     if (field != nullptr) {
         field->format = format;
@@ -104,14 +122,18 @@ void xpf_fd_set_format(_field_desc* field, short format, short decimals) {
     }
 }
 
-short xpf_fd_get_decimals(const _field_desc* field) { return field != nullptr ? field->decimals : 0; }
+short xpf_fd_get_decimals(const _field_desc* field) {
+    return field != nullptr ? field->decimals : 0;
+}
 void xpf_fd_set_decimals(_field_desc* field, short decimals) {
     if (field != nullptr) {
         field->decimals = decimals;
     }
 }
 
-short xpf_fd_get_border(const _field_desc* field) { return field != nullptr ? field->border : 0; }
+short xpf_fd_get_border(const _field_desc* field) {
+    return field != nullptr ? field->border : 0;
+}
 void xpf_fd_set_border(_field_desc* field, short border) {
     if (field != nullptr) {
         field->border = border;

@@ -14,17 +14,17 @@
 // line's own fields, which stay valid until the line is cleared or destroyed.
 
 // Format codes.
-inline constexpr short kFieldLeft = 0;       // the text starts at the position
-inline constexpr short kFieldLeftAlt = 1;    // the same as 0
-inline constexpr short kFieldRight = 2;      // the text ends at position + width
-inline constexpr short kFieldCentre = 4;     // the text is centred in [position, position + width]
-inline constexpr short kFieldNumeric = 8;    // numeric text, right-aligned like 2
-inline constexpr short kFieldFollows = 16;   // the text starts where the previous field's text ends
+inline constexpr short kFieldLeft = 0;     // the text starts at the position
+inline constexpr short kFieldLeftAlt = 1;  // the same as 0
+inline constexpr short kFieldRight = 2;    // the text ends at position + width
+inline constexpr short kFieldCentre = 4;   // the text is centred in [position, position + width]
+inline constexpr short kFieldNumeric = 8;  // numeric text, right-aligned like 2
+inline constexpr short kFieldFollows = 16; // the text starts where the previous field's text ends
 
 // Border flags; they may be combined.
-inline constexpr short kBorderTop = 0x20;          // a rule at the top of the line band
-inline constexpr short kBorderBelow = 0x40;        // a rule below the text
-inline constexpr short kBorderDoubleBelow = 0x80;  // a double rule below the text
+inline constexpr short kBorderTop = 0x20;         // a rule at the top of the line band
+inline constexpr short kBorderBelow = 0x40;       // a rule below the text
+inline constexpr short kBorderDoubleBelow = 0x80; // a double rule below the text
 
 struct _field_desc {
     std::string text; // 8-bit text as stored (Windows-1252)

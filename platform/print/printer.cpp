@@ -18,8 +18,8 @@ std::map<short, std::unique_ptr<PrinterJob>>& printers() {
 }
 
 short clamp_short(long long value) {
-    return static_cast<short>(std::clamp<long long>(value, std::numeric_limits<short>::min(),
-                                                    std::numeric_limits<short>::max()));
+    return static_cast<short>(
+        std::clamp<long long>(value, std::numeric_limits<short>::min(), std::numeric_limits<short>::max()));
 }
 
 } // namespace
@@ -35,7 +35,9 @@ PageSetup default_page_setup() {
 PrinterJob::PrinterJob(std::unique_ptr<PrintBackend> backend, PageSetup setup)
     : m_backend(std::move(backend)), m_setup(setup), m_room(setup.printableHeight(false)) {}
 
-PrinterJob::~PrinterJob() { finish(); }
+PrinterJob::~PrinterJob() {
+    finish();
+}
 
 short PrinterJob::status() {
     if (m_pollHook) {
@@ -76,7 +78,9 @@ int PrinterJob::lineHeight(const _print_line& line) {
     return height;
 }
 
-int PrinterJob::textWidth(const _field_desc& field) { return m_backend->metrics().textWidth(field.font, field.text); }
+int PrinterJob::textWidth(const _field_desc& field) {
+    return m_backend->metrics().textWidth(field.font, field.text);
+}
 
 int PrinterJob::printLine(const _print_line& line) {
     if (m_finished) {
@@ -292,5 +296,6 @@ void xpf_ptr_draw_bitmap(short printer, const reVarod* image, long left, long to
         return;
     }
     using platform::print::clamp_short;
-    job->drawImage(image->Image(), clamp_short(left), clamp_short(top), clamp_short(right), clamp_short(bottom));
+    job->drawImage(image->Image(), clamp_short(left), clamp_short(top), clamp_short(right),
+                   clamp_short(bottom));
 }

@@ -12,14 +12,15 @@ std::string describe(const PrintEvent& event) {
             << event.page.printableWidth << 'x' << event.page.printableHeight;
         break;
     case PrintEvent::Kind::Line:
-        out << "line top=" << event.line.top << " h=" << event.line.height << " adv=" << (event.line.advance ? 1 : 0);
+        out << "line top=" << event.line.top << " h=" << event.line.height
+            << " adv=" << (event.line.advance ? 1 : 0);
         for (const auto& p : event.line.fields) {
             out << " [" << p.field.position << '+' << p.field.width << " f" << p.field.format;
             if (p.field.decimals != 0) {
                 out << '.' << p.field.decimals;
             }
-            out << " font" << p.field.font << " b" << p.field.border << " @" << p.textX << " \"" << p.field.text
-                << "\"]";
+            out << " font" << p.field.font << " b" << p.field.border << " @" << p.textX << " \""
+                << p.field.text << "\"]";
         }
         break;
     case PrintEvent::Kind::Skip:

@@ -44,7 +44,8 @@ public:
         m_dialog = std::make_unique<QProgressDialog>(qstring_from_cp1252(title), QObject::tr("Cancel"), 0, 0);
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setMinimumDuration(500);
-        QObject::connect(m_dialog.get(), &QProgressDialog::canceled, [printer] { cancel_printer(printer, 2); });
+        QObject::connect(m_dialog.get(), &QProgressDialog::canceled,
+                         [printer] { cancel_printer(printer, 2); });
     }
     void poll() {
         const auto now = std::chrono::steady_clock::now();
@@ -102,11 +103,21 @@ void log_failure(short commandId, const std::string& what, const std::string& re
 
 } // namespace
 
-void set_hub_settings(HubSettings settings) { g_settings = std::move(settings); }
-const HubSettings& hub_settings() { return g_settings; }
-void set_hub_backend_factory(HubBackendFactory factory) { g_factory = std::move(factory); }
-void set_hub_printer_hook(HubPrinterHook hook) { g_printerHook = std::move(hook); }
-const HubResult& last_hub_result() { return g_lastResult; }
+void set_hub_settings(HubSettings settings) {
+    g_settings = std::move(settings);
+}
+const HubSettings& hub_settings() {
+    return g_settings;
+}
+void set_hub_backend_factory(HubBackendFactory factory) {
+    g_factory = std::move(factory);
+}
+void set_hub_printer_hook(HubPrinterHook hook) {
+    g_printerHook = std::move(hook);
+}
+const HubResult& last_hub_result() {
+    return g_lastResult;
+}
 
 std::string sanitize_title(std::string_view title) {
     // Refused characters and every run of two dots become '_' (a run of three dots leaves one dot).
@@ -136,7 +147,8 @@ std::string output_file_path(const std::string& folder, std::string_view title, 
     const QString base = QString::fromStdString(folder) + QLatin1Char('/') +
                          qstring_from_cp1252(sanitize_title(title)) + QLatin1Char('-') +
                          when.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString suffix = QLatin1Char('.') + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
+    const QString suffix =
+        QLatin1Char('.') + QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size()));
     QString path = base + suffix;
     for (int n = 2; QFileInfo::exists(path); ++n) {
         path = base + QLatin1Char('-') + QString::number(n) + suffix;
@@ -236,5 +248,6 @@ void xw_refresh() {
 }
 
 void xrpt_term_report(short command_id, short option) {
-    x_log(static_cast<unsigned short>(command_id), "Report run ended (option " + std::to_string(option) + ").");
+    x_log(static_cast<unsigned short>(command_id),
+          "Report run ended (option " + std::to_string(option) + ").");
 }

@@ -24,8 +24,8 @@ using xh_cleanup_proc = void (*)(void* context);
 
 struct xh_hub_def {
     short command_id = 0;
-    std::string title;                   // at most 40 characters are kept
-    std::string report_word = "report";  // the framework's job words
+    std::string title;                  // at most 40 characters are kept
+    std::string report_word = "report"; // the framework's job words
     std::string print_word = "print";
     const _printer_setup* printer_setup = nullptr; // orientation of the first page; none: portrait
     xh_print_proc print_proc = nullptr;

@@ -11,7 +11,9 @@ namespace {
 constexpr double kColumn = 100.0; // thousandths per column at 10 pt
 constexpr double kRow = 160.0;    // thousandths per row at 10 pt
 
-int to_column(int x) { return std::max(0, static_cast<int>(std::lround(x / kColumn))); }
+int to_column(int x) {
+    return std::max(0, static_cast<int>(std::lround(x / kColumn)));
+}
 
 void trim_right(std::string& text) {
     const auto end = text.find_last_not_of(' ');
@@ -34,8 +36,8 @@ void TextBackend::beginPage(const PageInfo& page) {
     m_lastRow = -1;
     m_lastTop = page.printableHeight;
     m_lastAdvanced = true;
-    m_out << "=== page " << page.number << " (" << (page.landscape ? "landscape " : "portrait ") << page.printableWidth
-          << 'x' << page.printableHeight << ") ===\n";
+    m_out << "=== page " << page.number << " (" << (page.landscape ? "landscape " : "portrait ")
+          << page.printableWidth << 'x' << page.printableHeight << ") ===\n";
 }
 
 int TextBackend::rowFor(int top, bool sharesPrevious) {
@@ -79,12 +81,14 @@ void TextBackend::line(const PlacedLine& line) {
 
 void TextBackend::bitmap(const QImage&, int left, int top, int right, int bottom) {
     char text[64];
-    std::snprintf(text, sizeof text, "[image %.2f x %.2f in]", (right - left) / 1000.0, (top - bottom) / 1000.0);
+    std::snprintf(text, sizeof text, "[image %.2f x %.2f in]", (right - left) / 1000.0,
+                  (top - bottom) / 1000.0);
     m_rows[rowFor(top, false)].pieces.push_back({to_column(left), text});
 }
 
 std::string TextBackend::renderText(std::vector<Piece> pieces) {
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.column < b.column; });
+    std::stable_sort(pieces.begin(), pieces.end(),
+                     [](const Piece& a, const Piece& b) { return a.column < b.column; });
     std::string out;
     for (const auto& piece : pieces) {
         int column = piece.column;

@@ -55,10 +55,10 @@ TEST_F(FontChooserTest, CancelAnswersZero) {
 }
 
 TEST_F(FontChooserTest, LiberationFacesRenderWithThemselves) {
-    for (const auto& [face, file] : {std::pair{"Liberation Sans", "LiberationSans-Regular.ttf"},
-                                     std::pair{"liberation serif", "LiberationSerif-Regular.ttf"},
-                                     std::pair{"Courier", "LiberationMono-Regular.ttf"},
-                                     std::pair{"Garamond", "DejaVuSans.ttf"}}) {
+    for (const auto& [face, file] :
+         {std::pair{"Liberation Sans", "LiberationSans-Regular.ttf"},
+          std::pair{"liberation serif", "LiberationSerif-Regular.ttf"},
+          std::pair{"Courier", "LiberationMono-Regular.ttf"}, std::pair{"Garamond", "DejaVuSans.ttf"}}) {
         SCOPED_TRACE(face);
         const std::string path = platform::print::font_file_for(face, false, false);
         EXPECT_EQ(path.substr(path.rfind('/') + 1), file);

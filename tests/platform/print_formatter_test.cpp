@@ -252,7 +252,8 @@ TEST(PrintFormatter, PaperIsLetterUnlessTheCompanyAsksForA4) {
         int width;
         int height;
     };
-    const Case cases[] = {{nullptr, 8000, 10500}, {"A4", 7768, 11193}, {"a4", 7768, 11193}, {"Letter", 8000, 10500}};
+    const Case cases[] = {
+        {nullptr, 8000, 10500}, {"A4", 7768, 11193}, {"a4", 7768, 11193}, {"Letter", 8000, 10500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.setting != nullptr ? c.setting : "none");
         testsupport::TempCompany company;

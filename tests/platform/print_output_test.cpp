@@ -277,7 +277,8 @@ TEST(PrintOutput, QtPrinterBackendScalesToThePrinterResolution) {
     printer.setOutputFileName(pdf);
     printer.setResolution(600);
     {
-        const short p = platform::print::open_printer(std::make_unique<platform::print::QtPrinterBackend>(printer));
+        const short p =
+            platform::print::open_printer(std::make_unique<platform::print::QtPrinterBackend>(printer));
         print_sample::print(p);
         ASSERT_TRUE(platform::print::close_printer(p));
     }
@@ -285,7 +286,8 @@ TEST(PrintOutput, QtPrinterBackendScalesToThePrinterResolution) {
     EXPECT_TRUE(info.contains(QRegularExpression(R"(Pages:\s+3\b)"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(R"(Page\s+2 size:\s+792 x 612 pts)"))) << info.toStdString();
     const auto words = pdf_words(pdf);
-    const auto cash = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Cash"; });
+    const auto cash =
+        std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Cash"; });
     ASSERT_NE(cash, words.end());
     EXPECT_NEAR(cash->xMin, 250 * 0.072, 1.0);
     EXPECT_NEAR(cash->yMin, (250 + 10500 - 9988) * 0.072, 4.0);

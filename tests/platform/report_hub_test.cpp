@@ -134,7 +134,8 @@ TEST_F(HubTest, CleanUpRunsOnceWhenThePrintProcedureThrows) {
     const xh_hub_def def = hub_def(c);
     EXPECT_EQ(xh_process_hub(&def), kHubPrintFailed);
     EXPECT_EQ(log.textsOf(6001),
-              std::vector<std::string>{"Print job: the print procedure failed: statement design could not be read"});
+              std::vector<std::string>{
+                  "Print job: the print procedure failed: statement design could not be read"});
     EXPECT_EQ(c.cleanups, 1);
     EXPECT_EQ(c.linesPrinted, 3);
     EXPECT_TRUE(recording->finished()) << "what was printed before the failure is still finished";
