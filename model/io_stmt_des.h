@@ -16,6 +16,7 @@ class IOAmountInstrClass;
 class IOColumnInstrClass;
 class IOTextInstrClass;
 class RecordStream;
+class StmtDes;
 
 // One statement design in memory: its description, starting page number, entity-comparison flag,
 // print options, column date format, the header, footer and body instruction lists and the default
@@ -54,6 +55,11 @@ public:
     // Writes the design as `name` in the designs folder, rebuilding the names and flags derived from
     // its instructions (expressions are parsed against `glm`).
     short WriteStmtDes(const std::string& name, GlmDataFile* glm);
+
+    // The print-time design: one print object per body record, bound to its record, in body order.
+    // The print-time design takes the design over, so the records outlive their print objects;
+    // header and footer stay with the design.
+    static std::unique_ptr<StmtDes> CreateProcessObject(std::unique_ptr<IOStmtDes> design);
 
     // The path of the file read or last written; empty for a new design.
     const std::string& GetFilename() const { return m_filename; }

@@ -4,9 +4,12 @@
 #include <QImage>
 #include <string>
 
+#include "engine/instr_class.h"
+#include "engine/stmt_des.h"
 #include "model/expression_service.h"
 #include "model/instruction_records.h"
 #include "model/io_stmt_des.h"
+#include "model/process_object_factory.h"
 #include "model/store_file.h"
 #include "platform/core/company.h"
 #include "platform/core/file_names.h"
@@ -448,6 +451,57 @@ TEST(DesignPredicates, RoundingMethodsAndOrientation) {
     design.SetLandscape(true);
     EXPECT_TRUE(design.IsLandscape());
     EXPECT_EQ(design.GetStartingPageNum(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Print objects that remember the record they were bound to.
+class BoundObject : public InstrClass {
+public:
+    void SetIOInstr(IOInstrClass* record) override { bound = record; }
+    IOInstrClass* bound = nullptr;
+};
+
+class BindingFactory : public ProcessObjectFactory {
+public:
+    ProcessObjectPtr MakePageBreakClass() override {
+        return adopt_process_object(std::make_unique<BoundObject>());
+    }
+    ProcessObjectPtr MakeImageInstrClass() override {
+        return adopt_process_object(std::make_unique<BoundObject>());
+    }
+    ProcessObjectPtr MakeBlankInstrClass() override { return nullptr; } // a kind with no print object
+    std::unique_ptr<TextInstrBuilder> BeginTextInstrClass() override { return nullptr; }
+    std::unique_ptr<TotalInstrBuilder> BeginTotalInstrClass() override { return nullptr; }
+    std::unique_ptr<ColumnInstrBuilder> BeginColumnInstrClass() override { return nullptr; }
+    std::unique_ptr<AmountInstrBuilder> BeginAmountInstrClass() override { return nullptr; }
+    void SetIOInstr(InstrClass& object, IOInstrClass* record) override { object.SetIOInstr(record); }
+};
+
+TEST(DesignPrintObjects, EachBodyRecordGetsItsBoundPrintObjectAndTheDesignMovesIn) {
+    BindingFactory factory;
+    ProcessObjectFactory* previous = set_process_object_factory(&factory);
+    auto design = std::make_unique<IOStmtDes>();
+    design->m_body.push_back(std::make_unique<IOPageBreakClass>());
+    design->m_body.push_back(std::make_unique<IOBlankInstrClass>());
+    design->m_body.push_back(std::make_unique<IOImageInstrClass>());
+    design->m_header.push_back(std::make_unique<IOPageBreakClass>());
+    IOStmtDes* raw = design.get();
+
+    const std::unique_ptr<StmtDes> printed = IOStmtDes::CreateProcessObject(std::move(design));
+    set_process_object_factory(previous);
+    EXPECT_EQ(printed->GetDesign(), raw);
+    auto& objects = printed->GetInstructions();
+    ASSERT_EQ(objects.size(), 3u);
+    for (std::size_t i : {0u, 2u}) {
+        auto* object = dynamic_cast<BoundObject*>(objects[i].get());
+        ASSERT_NE(object, nullptr) << i;
+        EXPECT_EQ(object->bound, raw->m_body[i].get());
+    }
+    EXPECT_EQ(dynamic_cast<BoundObject*>(objects[1].get()), nullptr); // its place is kept
+    EXPECT_EQ(raw->m_header.size(), 1u);
 }
 
 } // namespace
