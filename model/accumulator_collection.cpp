@@ -117,8 +117,9 @@ short AccumulatorCollection::MatchingGenerationLevels() const {
 }
 
 short AccumulatorCollection::WriteOutAccums() {
-    if (m_constructorStatus == kAccumCannotRead) {
-        // What is in memory is not what the file holds: writing it would lose the file.
+    if (m_constructorStatus != kAccumOk && m_constructorStatus != kAccumNoFile) {
+        // The file exists but was not read: what is in memory is not what it holds, and writing
+        // it would lose the file.
         return kAccumCannotWrite;
     }
     std::string path;

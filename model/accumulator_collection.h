@@ -14,8 +14,9 @@ class RecordStream;
 // memory by the setup tools and saved whole. The file carries a generation level, so a save is
 // refused when another process saved the file after this collection read it.
 //
-// A collection whose read failed holds an empty list and refuses to be saved, so an unreadable file
-// is never replaced by an empty one; callers still test GetConstructorStatus first.
+// A collection whose file exists but could not be read (unreadable, in use, not openable) holds an
+// empty list and refuses to be saved, so such a file is never replaced by an empty one; callers
+// still test GetConstructorStatus first.
 class AccumulatorCollection {
 public:
     using AccumList = std::vector<std::unique_ptr<Accumulator>>;

@@ -190,7 +190,12 @@ TEST_F(AccumulatorStore, FileHeldByAnotherProcessIsInUse) {
     {
         std::optional<platform::SharedFile> writer = platform::SharedFile::openUpdate(path(), false);
         ASSERT_TRUE(writer);
-        EXPECT_EQ(AccumulatorCollection().GetConstructorStatus(), AccumulatorCollection::kAccumInUse);
+        AccumulatorCollection unread;
+        EXPECT_EQ(unread.GetConstructorStatus(), AccumulatorCollection::kAccumInUse);
+        writer.reset();
+        // It never read the file, so it may not replace it.
+        EXPECT_EQ(unread.WriteOutAccums(), AccumulatorCollection::kAccumCannotWrite);
+        EXPECT_EQ(onDisk(), as_text(current_file(1, {"A"})));
     }
     EXPECT_EQ(accums.GetGenerationLevel(), 1); // a refused save raises nothing
     EXPECT_EQ(accums.WriteOutAccums(), AccumulatorCollection::kAccumOk);
