@@ -188,6 +188,13 @@ TEST_F(PrefixGroupStore, OpeningFailuresHaveTheirOwnStatus) {
     PrefixGrpCollection fresh;
     EXPECT_EQ(fresh.WritePrefixGrpCollection("PREFIXES"), Status::kPrefixInUse);
     writer.reset();
+    std::optional<platform::SharedFile> reader = platform::SharedFile::openRead(path());
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(read(status)); // readers share
+    EXPECT_EQ(fresh.WritePrefixGrpCollection("PREFIXES"), Status::kPrefixInUse);
+    EXPECT_EQ(in_child([] { return PrefixGrpCollection().WritePrefixGrpCollection("PREFIXES"); }),
+              Status::kPrefixInUse);
+    reader.reset();
     EXPECT_EQ(onDisk(), as_text(current_file(1, {"A"})));
 }
 
