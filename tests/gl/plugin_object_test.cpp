@@ -113,8 +113,8 @@ TEST_F(PluginObjectTest, ProcessModuleLookup) {
                                    kvpoInterfaceID("GL", 5), &out),
               kPluginFactoryNotFound);
     EXPECT_EQ(out, nullptr);
-    // A library that is not loaded is not loaded for the lookup either.
-    EXPECT_EQ(create_plugin_object(kvpoObjectID(1, "libledgcore.so", "_gl_new_account_cursor"),
+    // A library that is not loaded in the process is not found, whatever the factory.
+    EXPECT_EQ(create_plugin_object(kvpoObjectID(1, "libzv_not_loaded_anywhere.so", "_gl_new_account_cursor"),
                                    kvpoInterfaceID("GL", 5), &out),
               kPluginModuleNotFound);
     EXPECT_EQ(out, nullptr);
