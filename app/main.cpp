@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "engine/library_version.h"
+#include "model/library_entry.h"
 #include "platform/core/message_box.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +15,14 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     platform::setMessageBoxPresenter(platform::qtMessageBoxPresenter());
+    if (!zvcommon_library_init()) {
+        return 1;
+    }
     QMainWindow frame;
     frame.setWindowTitle(QStringLiteral("Statements"));
     frame.resize(1000, 700);
     frame.show();
-    return app.exec();
+    const int status = app.exec();
+    zvcommon_library_shutdown();
+    return status;
 }
