@@ -113,6 +113,10 @@ TEST_F(PluginObjectTest, ProcessModuleLookup) {
                                    kvpoInterfaceID("GL", 5), &out),
               kPluginFactoryNotFound);
     EXPECT_EQ(out, nullptr);
+    // Lookup kind 2 finds nothing, even a library that is loaded in the process.
+    EXPECT_EQ(create_plugin_object(kvpoObjectID(2, "libzvcommon.so", "_gl_new_nothing_here"),
+                                   kvpoInterfaceID("GL", 5), &out),
+              kPluginModuleNotFound);
     // A library that is not loaded in the process is not found, whatever the factory.
     EXPECT_EQ(create_plugin_object(kvpoObjectID(1, "libzv_not_loaded_anywhere.so", "_gl_new_account_cursor"),
                                    kvpoInterfaceID("GL", 5), &out),
