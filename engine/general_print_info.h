@@ -21,8 +21,8 @@ using FiscalEntityPtr = std::unique_ptr<glpoIFiscalEntityInfo, FiscalEntityRelea
 
 // One design of the run, for each ".ZVD" entry of the run names.
 struct ZVDesignItem {
-    std::string name; // without extension
-    std::string second_name; // kept empty
+    std::string name;               // without extension
+    std::string second_name;        // kept empty
     bool entity_comparison = false; // entity-comparison design, or one naming prefix groups of its own
     std::unique_ptr<std::vector<std::string>> accum_names; // absent until the design names one
 };
@@ -53,7 +53,7 @@ public:
     // One per fiscal entity, sorted by A, B, C. The period questions add records while printing,
     // through a job record that the print objects hold as const.
     mutable PrefixDateList m_prefix_dates;
-    bool m_no_prefix_group = true;   // false once the prefix-group chooser has been shown
+    bool m_no_prefix_group = true; // false once the prefix-group chooser has been shown
     // Chosen prefix-group names, ascending (case-sensitive), no duplicates; absent until chosen.
     std::unique_ptr<std::vector<std::string>> m_prefix_groups;
     std::unique_ptr<std::vector<std::string>> m_saved_prefix_groups; // before record security

@@ -4,5 +4,6 @@
 #include "platform/ledgcore_api.h"
 
 FiscalEntityPtr make_fiscal_entity() {
-    return FiscalEntityPtr(create_gl_object<glpoIFiscalEntityInfo>(kGLFiscalEntity, glpoInterface::kFiscalEntityInfo));
+    return FiscalEntityPtr(
+        create_gl_object<glpoIFiscalEntityInfo>(kGLFiscalEntity, glpoInterface::kFiscalEntityInfo));
 }

@@ -52,7 +52,8 @@ enum class RowAnswer { Found, NotCovered, Disagree };
 // The position of a row at fiscal level 1. When no record covers the row because the row leaves B
 // (or C) open while the entities are deeper, the records under the row decide together.
 RowAnswer row_position(const PrefixPartner& row, const GeneralPrintInfo& job, PeriodInfo& out) {
-    if (const auto* record = first_covering(job.m_prefix_dates, row.m_prefix_a, row.m_prefix_b, row.m_prefix_c)) {
+    if (const auto* record =
+            first_covering(job.m_prefix_dates, row.m_prefix_a, row.m_prefix_b, row.m_prefix_c)) {
         out = info_from(*record);
         return RowAnswer::Found;
     }
@@ -79,7 +80,9 @@ RowAnswer row_position(const PrefixPartner& row, const GeneralPrintInfo& job, Pe
 
 } // namespace
 
-int periods_in_year(bool thirteen_periods) { return thirteen_periods ? 13 : 12; }
+int periods_in_year(bool thirteen_periods) {
+    return thirteen_periods ? 13 : 12;
+}
 
 void add_prefix_date_info(PrefixDateList& dates, glpoIFiscalEntityInfo& entity, const std::string& a,
                           const std::string& b, const std::string& c, const PrefixPartner* row) {
@@ -191,7 +194,8 @@ void get_account_period_info(const std::string& account, const GeneralPrintInfo&
     }
     FiscalEntityPtr entity = make_fiscal_entity();
     if (!entity || job.m_glm_file == nullptr ||
-        !entity->Open(static_cast<unsigned short>(job.m_glm_file->GetFileNumber()), build_acct_key(a, b, c, "", ""), 0)) {
+        !entity->Open(static_cast<unsigned short>(job.m_glm_file->GetFileNumber()),
+                      build_acct_key(a, b, c, "", ""), 0)) {
         return;
     }
     add_prefix_date_info(job.m_prefix_dates, *entity, a, b, c, row);

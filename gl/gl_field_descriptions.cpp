@@ -27,8 +27,8 @@ std::optional<std::string> budget_section_description(short section) {
 }
 
 // Searches the four tables of one method for the description, the identity fields excepted.
-std::string search_method(const std::string& description, ZVAccountingMethods method, ZVColumnFieldTypes& type,
-                          const GlmDataFile* glm, bool thirteen_periods) {
+std::string search_method(const std::string& description, ZVAccountingMethods method,
+                          ZVColumnFieldTypes& type, const GlmDataFile* glm, bool thirteen_periods) {
     for (int t = 0; t <= 3; ++t) {
         const auto table_type = static_cast<ZVColumnFieldTypes>(t);
         const auto* table = field_table(method, table_type, thirteen_periods);
@@ -138,7 +138,8 @@ std::string get_field_description(const std::string& code, const GlmDataFile* gl
     return description;
 }
 
-void get_field_headings(const std::string& code, const GlmDataFile* glm, std::string& line1, std::string& line2) {
+void get_field_headings(const std::string& code, const GlmDataFile* glm, std::string& line1,
+                        std::string& line2) {
     short width = 0;
     const std::string description = get_field_description(code, glm, &width);
     x_get_headings(description, width, line1, kHeadingBufferSize, line2, kHeadingBufferSize);

@@ -8,7 +8,8 @@ class AccumulatorCollection;
 class GlmDataFile;
 
 // Column-heading lines of a code: its description split by the framework's heading splitter.
-void get_field_headings(const std::string& code, const GlmDataFile* glm, std::string& line1, std::string& line2);
+void get_field_headings(const std::string& code, const GlmDataFile* glm, std::string& line1,
+                        std::string& line2);
 
 // The code whose description equals `description` (ignoring case), searched in the tables of the
 // company's accounting methods (the identity fields excepted), then, with `accum_match`, among the

@@ -27,7 +27,9 @@ void add_history(Codes& codes, const std::string& year_code, const std::string& 
     }
 }
 
-Codes identity() { return {"AACCT", "ATITLE", "AOWNACT", "BSBASE"}; }
+Codes identity() {
+    return {"AACCT", "ATITLE", "AOWNACT", "BSBASE"};
+}
 
 Codes accrual_balances(bool thirteen) {
     const int last = thirteen ? 12 : 11;

@@ -166,9 +166,7 @@ private:
     }
 
     // The slot that lies t periods back (t within a year of the current position).
-    int slot_of_periods_back(int t) const {
-        return m_thirteen ? t : (t / 12) * kSlotsPerYear + t % 12;
-    }
+    int slot_of_periods_back(int t) const { return m_thirteen ? t : (t / 12) * kSlotsPerYear + t % 12; }
 
     // A year-to-date or balance amount rolled back: the base less the activity of the periods rolled
     // over. Once the rollback passes the current period, the alternate base (last year's end) is used.
@@ -271,18 +269,20 @@ private:
             int kind;
         };
         const Row rows[] = {
-            {"ACRBAL", [&] { return a.GetAccrCurrentBalance(); }, [&] { return a.GetAccrEndBalanceXYrsAgo(1); },
-             kAccrNet},
-            {"ACCRBAL", [&] { return a.GetCashCurrentBalance(); }, [&] { return a.GetCashEndBalanceXYrsAgo(1); },
-             kCashNet},
-            {"ABALYR", [&] { return a.GetAccrBalance1YrAgo(); }, [&] { return a.GetAccrEndBalanceXYrsAgo(2); },
-             kAccrNetYearAgo},
-            {"ACBALYR", [&] { return a.GetCashBalance1YrAgo(); }, [&] { return a.GetCashEndBalanceXYrsAgo(2); },
-             kCashNetYearAgo},
+            {"ACRBAL", [&] { return a.GetAccrCurrentBalance(); },
+             [&] { return a.GetAccrEndBalanceXYrsAgo(1); }, kAccrNet},
+            {"ACCRBAL", [&] { return a.GetCashCurrentBalance(); },
+             [&] { return a.GetCashEndBalanceXYrsAgo(1); }, kCashNet},
+            {"ABALYR", [&] { return a.GetAccrBalance1YrAgo(); },
+             [&] { return a.GetAccrEndBalanceXYrsAgo(2); }, kAccrNetYearAgo},
+            {"ACBALYR", [&] { return a.GetCashBalance1YrAgo(); },
+             [&] { return a.GetCashEndBalanceXYrsAgo(2); }, kCashNetYearAgo},
             {"ANTYD1", [&] { return a.GetAccrYTDNet1YrAgo(); }, Fn{}, kAccrNetYearAgo},
             {"ACNTYD1", [&] { return a.GetCashYTDNet1YrAgo(); }, Fn{}, kCashNetYearAgo},
-            {"ADYTD", [&] { return a.GetAccrDebitYTD(); }, [&] { return a.GetAccrDebitEnd1YrAgo(); }, kAccrDebit},
-            {"ACDYTD", [&] { return a.GetCashDebitYTD(); }, [&] { return a.GetCashDebitEnd1YrAgo(); }, kCashDebit},
+            {"ADYTD", [&] { return a.GetAccrDebitYTD(); }, [&] { return a.GetAccrDebitEnd1YrAgo(); },
+             kAccrDebit},
+            {"ACDYTD", [&] { return a.GetCashDebitYTD(); }, [&] { return a.GetCashDebitEnd1YrAgo(); },
+             kCashDebit},
             {"ADYTDY1", [&] { return a.GetAccrDebitYTD1YrAgo(); }, Fn{}, kAccrDebitYearAgo},
             {"ACDYTDY", [&] { return a.GetCashDebitYTD1YrAgo(); }, Fn{}, kCashDebitYearAgo},
         };
@@ -435,7 +435,9 @@ private:
     std::optional<double> derived(const std::string& code, int r, const DerivedNames& k) {
         const AccountCursor& a = m_acct;
         if (code == k.ytd) {
-            const std::function<double()> base = [&] { return k.cash ? a.GetCashDebitYTD() : a.GetAccrDebitYTD(); };
+            const std::function<double()> base = [&] {
+                return k.cash ? a.GetCashDebitYTD() : a.GetAccrDebitYTD();
+            };
             const std::function<double()> alt = [&] {
                 return k.cash ? a.GetCashDebitEnd1YrAgo() : a.GetAccrDebitEnd1YrAgo();
             };
@@ -451,7 +453,9 @@ private:
             const std::function<double()> debit = [&] {
                 return k.cash ? a.GetCashDebitYTD1YrAgo() : a.GetAccrDebitYTD1YrAgo();
             };
-            const std::function<double()> net = [&] { return k.cash ? a.GetCashYTDNet1YrAgo() : a.GetAccrYTDNet1YrAgo(); };
+            const std::function<double()> net = [&] {
+                return k.cash ? a.GetCashYTDNet1YrAgo() : a.GetAccrYTDNet1YrAgo();
+            };
             const double d = rolled_back_amount(debit, &zero, k.debit_year_ago, r);
             if (!m_valid) {
                 return 0.0;
@@ -505,16 +509,17 @@ private:
     }
 
     std::optional<double> accrual_derived(const std::string& code, int r) {
-        static const DerivedNames names{"CYTD",  "CYTDY1", "CENDY1",   "CACT",     "CP",       "CY1",
-                                        "CY1P",  "QTDACT", "QTDDB",    "QTDCR",    kAccrNet,   kAccrNetYearAgo,
-                                        kAccrDebit, kAccrDebitYearAgo, false};
+        static const DerivedNames names{
+            "CYTD",     "CYTDY1",          "CENDY1", "CACT",  "CP",     "CY1",
+            "CY1P",     "QTDACT",          "QTDDB",  "QTDCR", kAccrNet, kAccrNetYearAgo,
+            kAccrDebit, kAccrDebitYearAgo, false};
         return derived(code, r, names);
     }
 
     std::optional<double> cash_derived(const std::string& code, int r) {
-        static const DerivedNames names{"CCYTD", "CCYTDY1", "CCENDY1", "CCACT",  "CCP",    "CCY1",
-                                        "CCY1P", "CQTDACT", "CQTDDB",  "CQTDCR", kCashNet, kCashNetYearAgo,
-                                        kCashDebit, kCashDebitYearAgo, true};
+        static const DerivedNames names{"CCYTD",  "CCYTDY1",       "CCENDY1",  "CCACT",           "CCP",
+                                        "CCY1",   "CCY1P",         "CQTDACT",  "CQTDDB",          "CQTDCR",
+                                        kCashNet, kCashNetYearAgo, kCashDebit, kCashDebitYearAgo, true};
         return derived(code, r, names);
     }
 
@@ -544,8 +549,8 @@ private:
         if (m_budget == nullptr) {
             return false;
         }
-        m_budget->SetBudgetRecordKey(kvNum<short>(static_cast<short>(b)), m_type, kvAlpha(m_acct.GetAccount()),
-                                     m_acct.IsCreditAcct());
+        m_budget->SetBudgetRecordKey(kvNum<short>(static_cast<short>(b)), m_type,
+                                     kvAlpha(m_acct.GetAccount()), m_acct.IsCreditAcct());
         return m_budget->FetchEQ(false) == 0;
     }
 

@@ -29,9 +29,13 @@ std::unique_ptr<one_stmt_prefix_info> new_stmt_prefix_info(const std::string& na
     return stmt;
 }
 
-void delete_one_stmt_prefix_info(one_stmt_prefix_info* stmt) { delete stmt; }
+void delete_one_stmt_prefix_info(one_stmt_prefix_info* stmt) {
+    delete stmt;
+}
 
-void delete_stmt_prefix_info_list(StmtPrefixInfoList* list) { delete list; }
+void delete_stmt_prefix_info_list(StmtPrefixInfoList* list) {
+    delete list;
+}
 
 void add_prefix_row(PrefixRowList& rows, const std::string& a, const std::string& b, const std::string& c,
                     long partner, double share, int authorisation) {

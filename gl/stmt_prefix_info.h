@@ -28,8 +28,7 @@ public:
 // the fiscal dates of its entity.
 class PrefixPartner {
 public:
-    PrefixPartner(std::string a, std::string b, std::string c, long partner, double share,
-                  int authorisation);
+    PrefixPartner(std::string a, std::string b, std::string c, long partner, double share, int authorisation);
 
     // Appends the partner when it is not 0; the share is added in either case.
     void AddPartner(long partner, double share);
@@ -42,16 +41,16 @@ public:
     double m_share = 0; // fraction of the entity (1.0 = whole); 0 for a row not for a partner
     // Borrowed from the job record's date list; linked while printing, hence mutable.
     mutable PrefixDateInfo* m_fiscal_dates = nullptr;
-    std::int32_t m_authorisation = 0;         // record-security verdict of the row's prefix, 0 to 4
+    std::int32_t m_authorisation = 0; // record-security verdict of the row's prefix, 0 to 4
 };
 
 using PrefixRowList = std::list<std::unique_ptr<PrefixPartner>>;
 
 // One statement of a print run: the prefix group it came from and its prefix rows.
 struct one_stmt_prefix_info {
-    std::string name;        // the prefix group's name
-    std::string description; // the prefix group's description
-    PrefixRowList rows;      // in the order the expansion met them
+    std::string name;                             // the prefix group's name
+    std::string description;                      // the prefix group's description
+    PrefixRowList rows;                           // in the order the expansion met them
     std::unique_ptr<AccumValueList> accum_values; // null until the accumulator calculation fills it
     bool fully_authorised = true;
 };

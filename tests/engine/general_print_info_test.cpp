@@ -45,9 +45,9 @@ TEST(GeneralPrintInfo, EntityComparisonStatementLookUp) {
         const char* found; // nullptr: none
     };
     const Case cases[] = {
-        {0, "EAST", "EAST"}, {0, "WEST", "WEST"},  {0, "east", nullptr}, {0, "NORTH", nullptr},
-        {1, "NORTH", "NORTH"}, {1, "East", "East"}, {1, "EAST", nullptr}, {2, "EAST", nullptr},
-        {-1, "EAST", nullptr},
+        {0, "EAST", "EAST"},   {0, "WEST", "WEST"},   {0, "east", nullptr},
+        {0, "NORTH", nullptr}, {1, "NORTH", "NORTH"}, {1, "East", "East"},
+        {1, "EAST", nullptr},  {2, "EAST", nullptr},  {-1, "EAST", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.current << " " << c.group);

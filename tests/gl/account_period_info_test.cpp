@@ -35,8 +35,9 @@ ModuleLog g_log;
 class Entity : public glpoIFiscalEntityInfo {
 public:
     bool GetInterface(const kvpoInterfaceID& id, void** out) override {
-        *out = id == kvpoInterfaceID("GL", glpoInterface::kFiscalEntityInfo) ? static_cast<glpoIFiscalEntityInfo*>(this)
-                                                                             : nullptr;
+        *out = id == kvpoInterfaceID("GL", glpoInterface::kFiscalEntityInfo)
+                   ? static_cast<glpoIFiscalEntityInfo*>(this)
+                   : nullptr;
         return *out != nullptr;
     }
     void Release() override {
@@ -84,7 +85,8 @@ protected:
         g_log = ModuleLog{};
         g_log.entities[build_acct_key("01", "X", "", "", "")] = {3, 7, 2024, false};
         g_log.entities[build_acct_key("01", "Y", "", "", "")] = {3, 2, 2025, true};
-        platform::xdll_register_module("LEDGCORE", {{"_gl_new_fiscal_entity", reinterpret_cast<void*>(&new_entity)}});
+        platform::xdll_register_module("LEDGCORE",
+                                       {{"_gl_new_fiscal_entity", reinterpret_cast<void*>(&new_entity)}});
         m_job.m_fiscal_level = 1;
         m_job.m_glm_file = std::make_unique<GlmDataFile>(short{77}, true);
     }
@@ -127,7 +129,7 @@ TEST_F(AccountPeriodInfo, ReadsEachEntityOnceAndLinksTheRow) {
     EXPECT_EQ(g_log.made, 2);
     EXPECT_EQ(g_log.released, 2);
     EXPECT_EQ(g_log.opened, (std::vector<std::string>{build_acct_key("01", "X", "1", "", ""),
-                                                     build_acct_key("01", "Y", "1", "", "")}));
+                                                      build_acct_key("01", "Y", "1", "", "")}));
 }
 
 TEST_F(AccountPeriodInfo, RowOfAnotherEntityIsNotUsed) {

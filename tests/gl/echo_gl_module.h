@@ -17,9 +17,9 @@
 namespace echo_gl {
 
 // The single-valued accrual amounts, in the order of their offsets (cash alike).
-inline const char* const kSingleAmounts[] = {"CurrentBalance", "FutureBalance",  "Balance1YrAgo",
-                                             "PriorYrAdjustment", "YTDNet",     "YTDNet1YrAgo",
-                                             "DebitYTD",       "DebitYTD1YrAgo", "DebitEnd1YrAgo"};
+inline const char* const kSingleAmounts[] = {"CurrentBalance",    "FutureBalance",  "Balance1YrAgo",
+                                             "PriorYrAdjustment", "YTDNet",         "YTDNet1YrAgo",
+                                             "DebitYTD",          "DebitYTD1YrAgo", "DebitEnd1YrAgo"};
 
 struct State {
     std::vector<std::string> reads; // "AccrAct(4)", "AccrEndBalance(1)", "Budget(2024,3,ACCOUNT)", ...

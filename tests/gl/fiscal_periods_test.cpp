@@ -88,7 +88,7 @@ TEST_F(FiscalPeriods, RollBackPeriod) {
         std::int16_t expected;
     };
     const Case cases[] = {
-        {2, false, 3, 11}, {2, true, 3, 12}, {1, false, 25, 12}, {1, true, 25, 2}, {5, false, 0, 5},
+        {2, false, 3, 11},   {2, true, 3, 12}, {1, false, 25, 12}, {1, true, 25, 2},  {5, false, 0, 5},
         {12, false, 12, 12}, {6, false, 1, 5}, {13, true, 13, 13}, {4, false, 6, 10},
     };
     for (const auto& c : cases) {
@@ -150,8 +150,10 @@ TEST_F(FiscalPeriods, RolledBackPeriodOfStatements) {
         std::int16_t expected;
     };
     const std::vector<Entity> per_a = {{"01", "", "", 2, 5, 2024, false}, {"02", "", "", 2, 9, 2024, false}};
-    const std::vector<Entity> per_ab_agree = {{"01", "X", "", 3, 6, 2024, false}, {"01", "Y", "", 3, 6, 2024, false}};
-    const std::vector<Entity> per_ab_differ = {{"01", "X", "", 3, 6, 2024, false}, {"01", "Y", "", 3, 7, 2024, false}};
+    const std::vector<Entity> per_ab_agree = {{"01", "X", "", 3, 6, 2024, false},
+                                              {"01", "Y", "", 3, 6, 2024, false}};
+    const std::vector<Entity> per_ab_differ = {{"01", "X", "", 3, 6, 2024, false},
+                                               {"01", "Y", "", 3, 7, 2024, false}};
     const std::vector<Entity> thirteen = {{"01", "", "", 2, 2, 2024, true}};
     const Case cases[] = {
         {"company, no statement", {}, {}, true, 6, 10},
@@ -227,8 +229,8 @@ TEST_F(FiscalPeriods, FindPrefixDatesOfARow) {
         int found; // index into the date list, -1 none
     };
     const Case cases[] = {
-        {"01", "", "", 0}, {"01", "X", "Z", 0}, {"02", "X", "Z", 1}, {"02", "Y", "", -1}, {"02", "", "", -1},
-        {"03", "", "", -1},
+        {"01", "", "", 0},   {"01", "X", "Z", 0}, {"02", "X", "Z", 1},
+        {"02", "Y", "", -1}, {"02", "", "", -1},  {"03", "", "", -1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << "/" << c.b << "/" << c.c);

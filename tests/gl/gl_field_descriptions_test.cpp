@@ -36,24 +36,27 @@ class FieldDescriptions : public testing::Test {
 protected:
     void SetUp() override {
         const Def defs[] = {
-            {"AACCT", "Account", 30},          {"ATITLE", "Account title", 40},
-            {"ACRBAL", "Current balance", 14}, {"ACCRBAL", "Cash current balance", 14},
+            {"AACCT", "Account", 30},
+            {"ATITLE", "Account title", 40},
+            {"ACRBAL", "Current balance", 14},
+            {"ACCRBAL", "Cash current balance", 14},
             {"AHYP4", "Activity 4 periods ago X years ago", 16},
-            {"BAPER3", "Period 3 budget", 14}, {"BCPER3", "Cash period 3 budget", 14},
-            {"ZVP1F", "Month 1 forecast", 12}, {"ADYTD", "Year to date debits", 12},
+            {"BAPER3", "Period 3 budget", 14},
+            {"BCPER3", "Cash period 3 budget", 14},
+            {"ZVP1F", "Month 1 forecast", 12},
+            {"ADYTD", "Year to date debits", 12},
         };
         int number = 1;
         for (const auto& d : defs) {
             sql("INSERT INTO gl_field_def (field_no, code, description, width) VALUES (?, ?, ?, ?)",
                 {std::to_string(number++), d.code, d.description, std::to_string(d.width)});
         }
-        sql("INSERT INTO gl_budget_section (section, description) VALUES (117, 'Original'), (119, 'Revised')", {});
+        sql("INSERT INTO gl_budget_section (section, description) VALUES (117, 'Original'), (119, 'Revised')",
+            {});
         m_glm = std::make_unique<GlmDataFile>(short{61}, kvioFile::ReadOnly, kvioFile::Shared);
         ASSERT_EQ(m_glm->getConstructorStatus(), GlmDataFile::kOpened);
     }
-    void TearDown() override {
-        m_glm.reset();
-    }
+    void TearDown() override { m_glm.reset(); }
 
     void sql(const char* text, const std::vector<std::string>& values) {
         platform::SqliteDb db;
@@ -125,33 +128,40 @@ TEST_F(FieldDescriptions, ReverseLookupFollowsTheAccountingMethod) {
         ZVAccountingMethods method; // checked when a code is found in a table
     };
     const Case cases[] = {
-        {"accrual, ignoring case", 3, "CURRENT BALANCE", false, false, "ACRBAL", kIdentityAndBalanceFields, kAccrualMethod},
-        {"cash after accrual", 3, "Cash current balance", false, false, "ACCRBAL", kIdentityAndBalanceFields, kCashMethod},
+        {"accrual, ignoring case", 3, "CURRENT BALANCE", false, false, "ACRBAL", kIdentityAndBalanceFields,
+         kAccrualMethod},
+        {"cash after accrual", 3, "Cash current balance", false, false, "ACCRBAL", kIdentityAndBalanceFields,
+         kCashMethod},
         {"cash only", 2, "Cash period 3 budget", false, false, "BCPER3", kBudgetFields, kCashMethod},
-        {"accrual only, cash code", 1, "Cash current balance", false, false, "", kFieldNotFound, kAccrualMethod},
+        {"accrual only, cash code", 1, "Cash current balance", false, false, "", kFieldNotFound,
+         kAccrualMethod},
         {"cash only, accrual code", 2, "Current balance", false, false, "", kFieldNotFound, kCashMethod},
-        {"history code", 3, "Activity 4 periods ago 7 years ago", false, false, "AHYP4#7", kIdentityAndBalanceFields, kAccrualMethod},
+        {"history code", 3, "Activity 4 periods ago 7 years ago", false, false, "AHYP4#7",
+         kIdentityAndBalanceFields, kAccrualMethod},
         {"budget table", 3, "Period 3 budget", false, false, "BAPER3", kBudgetFields, kAccrualMethod},
-        {"debit table", 3, "Year to date debits", false, false, "ADYTD", kDebitAndDerivedFields, kAccrualMethod},
+        {"debit table", 3, "Year to date debits", false, false, "ADYTD", kDebitAndDerivedFields,
+         kAccrualMethod},
         {"monthly table", 3, "month 1 forecast", false, false, "ZVP1F", kMonthlyFields, kAccrualMethod},
         {"identity fields are not looked up", 3, "Account", false, false, "", kFieldNotFound, kAccrualMethod},
-        {"identity fields, accumulators on", 3, "Account title", true, true, "", kAccumulatorFields, kAccrualMethod},
-        {"accumulator by name, ignoring case", 3, "sales", true, true, "Sales", kAccumulatorFields, kAccrualMethod},
+        {"identity fields, accumulators on", 3, "Account title", true, true, "", kAccumulatorFields,
+         kAccrualMethod},
+        {"accumulator by name, ignoring case", 3, "sales", true, true, "Sales", kAccumulatorFields,
+         kAccrualMethod},
         {"accumulator in a list that is not sorted", 3, "COSTS", true, true, "Costs", kAccumulatorFields,
          kAccrualMethod},
         {"no such accumulator", 3, "Profit", true, true, "", kAccumulatorFields, kAccrualMethod},
         {"accumulators off", 3, "sales", true, false, "", kFieldNotFound, kAccrualMethod},
-        {"accumulator search without a collection", 3, "Anything", false, true, "Anything", kAccumulatorFields,
-         kAccrualMethod},
+        {"accumulator search without a collection", 3, "Anything", false, true, "Anything",
+         kAccumulatorFields, kAccrualMethod},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         set_accounting_method(c.setting);
         ZVColumnFieldTypes type = kBudgetFields;
         ZVAccountingMethods method = kAccrualMethod;
-        const std::string code = find_field_from_description(
-            c.description, type, method, m_glm.get(), c.with_accums ? accums.get() : nullptr, true,
-            c.accum_match);
+        const std::string code =
+            find_field_from_description(c.description, type, method, m_glm.get(),
+                                        c.with_accums ? accums.get() : nullptr, true, c.accum_match);
         EXPECT_EQ(code, c.code);
         EXPECT_EQ(type, c.type);
         if (type <= kMonthlyFields) {
@@ -162,9 +172,11 @@ TEST_F(FieldDescriptions, ReverseLookupFollowsTheAccountingMethod) {
 
 TEST_F(FieldDescriptions, ExpressionRoundTrip) {
     const auto accums = collection({"Sales"});
-    const std::string stored = "\"ACRBAL\" + \"BAPER3\"[0,-1] * 2 - \"Sales\" + \"AHYP4#3\" + \"BCPER3\"[2,10]";
-    const std::string display = "\"Current balance\" + \"Period 3 budget\"[\"Original\",-1] * 2 - \"Sales\" + "
-                                "\"Activity 4 periods ago 3 years ago\" + \"Cash period 3 budget\"[\"Revised\",10]";
+    const std::string stored =
+        "\"ACRBAL\" + \"BAPER3\"[0,-1] * 2 - \"Sales\" + \"AHYP4#3\" + \"BCPER3\"[2,10]";
+    const std::string display =
+        "\"Current balance\" + \"Period 3 budget\"[\"Original\",-1] * 2 - \"Sales\" + "
+        "\"Activity 4 periods ago 3 years ago\" + \"Cash period 3 budget\"[\"Revised\",10]";
     std::string text = stored;
     translate_expression(true, text, m_glm.get(), accums.get());
     EXPECT_EQ(text, display);
@@ -187,12 +199,12 @@ TEST_F(FieldDescriptions, ExpressionRewritingLeavesBrokenTextAlone) {
         const char* expected;
     };
     const Case cases[] = {
-        {false, "[\",1]", "[\",1]"},            // a budget type of one character
-        {false, "[,1]", "[,1]"},                // an empty budget type
-        {false, "[Original,1]", "[Original,1]"}, // not quoted
-        {true, "[12,1]", "[12,1]"},             // not a single digit
-        {true, "\"ACRBAL", "\"ACRBAL"},          // no closing quote
-        {true, "\"ACRBAL\"[0", "\"Current balance\"[0"}, // no comma after the bracket
+        {false, "[\",1]", "[\",1]"},                      // a budget type of one character
+        {false, "[,1]", "[,1]"},                          // an empty budget type
+        {false, "[Original,1]", "[Original,1]"},          // not quoted
+        {true, "[12,1]", "[12,1]"},                       // not a single digit
+        {true, "\"ACRBAL", "\"ACRBAL"},                   // no closing quote
+        {true, "\"ACRBAL\"[0", "\"Current balance\"[0"},  // no comma after the bracket
         {true, "\"ATITLE\" + \"\"", "\"ATITLE\" + \"\""}, // not an amount code; an empty text
         {false, "", ""},
     };
@@ -241,13 +253,16 @@ TEST_F(FieldDescriptions, BudgetCombos) {
 
 TEST_F(FieldDescriptions, FieldAndAccumulatorLists) {
     RecordingBox balances;
-    fill_field_list_box(kAccrualMethod, kIdentityAndBalanceFields, &balances, m_glm.get(), true, false, nullptr);
+    fill_field_list_box(kAccrualMethod, kIdentityAndBalanceFields, &balances, m_glm.get(), true, false,
+                        nullptr);
     ASSERT_EQ(balances.entries.size(), 155u);
     EXPECT_EQ(balances.entries[0], "Current balance");
-    EXPECT_EQ(balances.events, (std::vector<std::string>{"redraw off", "redraw on", "invalidate", "select 0"}));
+    EXPECT_EQ(balances.events,
+              (std::vector<std::string>{"redraw off", "redraw on", "invalidate", "select 0"}));
 
     RecordingBox with_identity;
-    fill_field_list_box(kAccrualMethod, kIdentityAndBalanceFields, &with_identity, m_glm.get(), false, true, nullptr);
+    fill_field_list_box(kAccrualMethod, kIdentityAndBalanceFields, &with_identity, m_glm.get(), false, true,
+                        nullptr);
     ASSERT_EQ(with_identity.entries.size(), 170u);
     EXPECT_EQ(with_identity.entries[1], "Account title");
 

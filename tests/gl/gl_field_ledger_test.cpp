@@ -53,8 +53,9 @@ TEST_P(TableRoundTrip, EveryEntryIsFoundByItsDescription) {
         ASSERT_FALSE(description.empty());
         ZVColumnFieldTypes found_type = kFieldNotFound;
         ZVAccountingMethods found_method = kAccrualMethod;
-        EXPECT_EQ(find_field_from_description(description, found_type, found_method, &glm, nullptr, true, false),
-                  code);
+        EXPECT_EQ(
+            find_field_from_description(description, found_type, found_method, &glm, nullptr, true, false),
+            code);
         EXPECT_EQ(found_type, c.type);
         EXPECT_EQ(found_method, c.method);
         ++checked;
@@ -83,13 +84,15 @@ INSTANTIATE_TEST_SUITE_P(FieldTables, TableRoundTrip,
                                          TableCase{kCashMethod, kDebitAndDerivedFields, 183},
                                          TableCase{kCashMethod, kMonthlyFields, 39}),
                          [](const auto& info) {
-                             return std::string(info.param.method == kCashMethod ? "Cash" : "Accrual") + "Type" +
-                                    std::to_string(static_cast<int>(info.param.type));
+                             return std::string(info.param.method == kCashMethod ? "Cash" : "Accrual") +
+                                    "Type" + std::to_string(static_cast<int>(info.param.type));
                          });
 
 // net activity of period p of year y, in units: (y - 2020) * 100 + p; cash adds 50. Debits are
 // twice the net. The balance sheet account opens with 100000 before 2022.
-std::int64_t net_units(int year, int period, int basis) { return (year - 2020) * 100 + period + (basis == 1 ? 50 : 0); }
+std::int64_t net_units(int year, int period, int basis) {
+    return (year - 2020) * 100 + period + (basis == 1 ? 50 : 0);
+}
 
 class LedgerValues : public testing::Test {
 protected:
@@ -145,8 +148,9 @@ protected:
             ASSERT_EQ(account.FetchEQ(false), 0);
             BudgetCursor budget(m_glm.get());
             bool valid = false;
-            const double value = get_gl_field_value(&account, &budget, c.code, 1, 0,
-                                                    static_cast<std::int16_t>(c.rollback), period, valid, c.factor);
+            const double value =
+                get_gl_field_value(&account, &budget, c.code, 1, 0, static_cast<std::int16_t>(c.rollback),
+                                   period, valid, c.factor);
             EXPECT_EQ(valid, c.valid);
             if (c.valid) {
                 EXPECT_NEAR(value, c.value, 1e-9);

@@ -18,10 +18,14 @@ struct SizeCase {
 
 TEST(GlFieldTables, SizesOfAllSixteenTables) {
     const SizeCase cases[] = {
-        {kAccrualMethod, kIdentityAndBalanceFields, 159, 170}, {kCashMethod, kIdentityAndBalanceFields, 159, 170},
-        {kAccrualMethod, kBudgetFields, 17, 18},               {kCashMethod, kBudgetFields, 17, 18},
-        {kAccrualMethod, kDebitAndDerivedFields, 170, 183},    {kCashMethod, kDebitAndDerivedFields, 170, 183},
-        {kAccrualMethod, kMonthlyFields, 36, 39},              {kCashMethod, kMonthlyFields, 36, 39},
+        {kAccrualMethod, kIdentityAndBalanceFields, 159, 170},
+        {kCashMethod, kIdentityAndBalanceFields, 159, 170},
+        {kAccrualMethod, kBudgetFields, 17, 18},
+        {kCashMethod, kBudgetFields, 17, 18},
+        {kAccrualMethod, kDebitAndDerivedFields, 170, 183},
+        {kCashMethod, kDebitAndDerivedFields, 170, 183},
+        {kAccrualMethod, kMonthlyFields, 36, 39},
+        {kCashMethod, kMonthlyFields, 36, 39},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "method " << c.method << " type " << c.type);
@@ -49,8 +53,10 @@ TEST(GlFieldTables, ThirteenPeriodTablesAddExactlyThePeriodTwelveAndThirteenCode
         {kCashMethod, kIdentityAndBalanceFields, with_history({"ACP12", "ACAYP12"}, "AHCYP12")},
         {kAccrualMethod, kBudgetFields, {"BAPER13"}},
         {kCashMethod, kBudgetFields, {"BCPER13"}},
-        {kAccrualMethod, kDebitAndDerivedFields, with_history({"ADP12", "ADYP12", "CP12", "CY1P12"}, "AHDYP12")},
-        {kCashMethod, kDebitAndDerivedFields, with_history({"ACDP12", "ACDYP12", "CCP12", "CCY1P12"}, "AHCDP12")},
+        {kAccrualMethod, kDebitAndDerivedFields,
+         with_history({"ADP12", "ADYP12", "CP12", "CY1P12"}, "AHDYP12")},
+        {kCashMethod, kDebitAndDerivedFields,
+         with_history({"ACDP12", "ACDYP12", "CCP12", "CCY1P12"}, "AHCDP12")},
         {kAccrualMethod, kMonthlyFields, {"ZVP13", "ZVP13F", "ZVP13Y"}},
         {kCashMethod, kMonthlyFields, {"ZVP13C", "ZVP13FC", "ZVP13YC"}},
     };
@@ -101,14 +107,16 @@ TEST(GlFieldTables, EveryEntryBelongsToItsTableFamily) {
                     EXPECT_TRUE(is_currency_field(code));
                     switch (t) {
                     case 0:
-                        EXPECT_TRUE((cash ? is_cash_credit_currency_field(code) : is_accr_credit_currency_field(code)) ||
+                        EXPECT_TRUE((cash ? is_cash_credit_currency_field(code)
+                                          : is_accr_credit_currency_field(code)) ||
                                     is_derived_currency_field(code));
                         break;
                     case 1:
                         EXPECT_TRUE(is_budget_field(code));
                         break;
                     case 2:
-                        EXPECT_TRUE((cash ? is_cash_debit_currency_field(code) : is_accr_debit_currency_field(code)) ||
+                        EXPECT_TRUE((cash ? is_cash_debit_currency_field(code)
+                                          : is_accr_debit_currency_field(code)) ||
                                     is_derived_currency_field(code));
                         break;
                     default:

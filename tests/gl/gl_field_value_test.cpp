@@ -90,9 +90,14 @@ TEST(GlFieldValue, BalancesAndYearToDate) {
         {"ACRBAL", 4, false, 2, true, 800000 - 20001, {"AccrCurrentBalance", "AccrAct(0)", "AccrAct(1)"}},
         {"ACRBAL", 4, false, 6, true, 600001 - 20009, {"AccrEndBalance(1)", "AccrAct(4)", "AccrAct(5)"}},
         // Rolled back past period 12 of last year: slot 12 does not exist in a 12-period year.
-        {"ACRBAL", 4, false, 13, true, 600001 - 90073,
-         {"AccrEndBalance(1)", "AccrAct(4)", "AccrAct(5)", "AccrAct(6)", "AccrAct(7)", "AccrAct(8)", "AccrAct(9)",
-          "AccrAct(10)", "AccrAct(11)", "AccrAct(13)"}},
+        {"ACRBAL",
+         4,
+         false,
+         13,
+         true,
+         600001 - 90073,
+         {"AccrEndBalance(1)", "AccrAct(4)", "AccrAct(5)", "AccrAct(6)", "AccrAct(7)", "AccrAct(8)",
+          "AccrAct(9)", "AccrAct(10)", "AccrAct(11)", "AccrAct(13)"}},
         {"ACRBAL", 4, false, 16, false, 0, {}},
         {"ANTYD1", 4, false, 6, false, 0, {}},
         {"ANTYD1", 4, false, 1, true, 800005 - 10013, {"AccrYTDNet1YrAgo", "AccrAct(13)"}},
@@ -100,7 +105,12 @@ TEST(GlFieldValue, BalancesAndYearToDate) {
         {"ADYTD", 4, false, 1, true, 800006 - 20000, {"AccrDebitYTD", "AccrDebitAct(0)"}},
         {"ANTYTD", 4, false, 0, true, 800004, {"AccrYTDNet"}},
         {"ANTYTD", 4, false, 2, true, 20005, {"AccrAct(2)", "AccrAct(3)"}},
-        {"ANTYTD", 4, false, 6, true, 100109,
+        {"ANTYTD",
+         4,
+         false,
+         6,
+         true,
+         100109,
          {"AccrAct(6)", "AccrAct(7)", "AccrAct(8)", "AccrAct(9)", "AccrAct(10)", "AccrAct(11)", "AccrAct(13)",
           "AccrAct(14)", "AccrAct(15)", "AccrAct(16)"}},
         {"ACNTYTD", 1, true, 12, true, 60025, {"CashAct(12)", "CashAct(13)"}},
@@ -124,7 +134,12 @@ TEST(GlFieldValue, BalancesAndYearToDate) {
 TEST(GlFieldValue, DerivedCreditAmounts) {
     run({
         {"CYTD", 4, false, 0, true, 800004 - 800006, {"AccrDebitYTD", "AccrYTDNet"}},
-        {"CCYTD", 4, false, 1, true, 30003 + 30002 + 30001 - (900006 - 40000),
+        {"CCYTD",
+         4,
+         false,
+         1,
+         true,
+         30003 + 30002 + 30001 - (900006 - 40000),
          {"CashDebitYTD", "CashDebitAct(0)", "CashAct(1)", "CashAct(2)", "CashAct(3)"}},
         {"CYTDY1", 4, false, 0, true, 800005 - 800007, {"AccrDebitYTD1YrAgo", "AccrYTDNet1YrAgo"}},
         {"CYTDY1", 4, false, 5, true, -10017 + 20017, {"AccrDebitAct(17)", "AccrAct(17)"}},
@@ -133,7 +148,12 @@ TEST(GlFieldValue, DerivedCreditAmounts) {
         {"CY1P2", 6, false, 0, true, -10000, {"AccrAct(15)", "AccrDebitAct(15)"}},
         {"CCP11", 6, false, 2, true, -10000, {"CashAct(14)", "CashDebitAct(14)"}},
         {"QTDACT", 5, false, 0, true, 20001, {"AccrAct(0)", "AccrAct(1)"}},
-        {"QTDCR", 5, false, 0, true, 20001 - 40001,
+        {"QTDCR",
+         5,
+         false,
+         0,
+         true,
+         20001 - 40001,
          {"AccrAct(0)", "AccrAct(1)", "AccrDebitAct(0)", "AccrDebitAct(1)"}},
         {"CQTDDB", 2, false, 3, true, 40003 + 40004, {"CashDebitAct(3)", "CashDebitAct(4)"}},
         {"QTDACT", 2, false, 14, false, 0, {}},
@@ -143,7 +163,12 @@ TEST(GlFieldValue, DerivedCreditAmounts) {
 
 TEST(GlFieldValue, EndingCreditsOneYearAgoByAccountType) {
     run({{"CENDY1", 4, false, 0, true, 600001 - 800008, {"AccrDebitEnd1YrAgo", "AccrEndBalance(1)"}}}, 9);
-    run({{"CCENDY1", 4, false, 0, true, 700002 - 700001 - 900008,
+    run({{"CCENDY1",
+          4,
+          false,
+          0,
+          true,
+          700002 - 700001 - 900008,
           {"CashDebitEnd1YrAgo", "CashEndBalance(2)", "CashEndBalance(1)"}}},
         1);
 }
@@ -160,14 +185,26 @@ TEST(GlFieldValue, Budgets) {
         {"CURBG", 4, false, 1, true, 1003, {"Budget(2024,2,ACCOUNT)", "AccrBudget(3)"}},
         {"LASTBG", 1, false, 0, true, 1012, {"Budget(2023,2,ACCOUNT)", "AccrBudget(12)"}},
         {"CLASTBG", 1, true, 0, true, 2013, {"Budget(2025,2,ACCOUNT)", "CashBudget(13)"}, 2, 2},
-        {"QTDBG", 5, false, 0, true, 1004 + 1005, {"Budget(2024,2,ACCOUNT)", "AccrBudget(4)", "AccrBudget(5)"}},
-        {"CYTDBG", 2, false, 3, true, 2001 + 2002 + 2003 + 2004 + 2005 + 2006 + 2007 + 2008 + 2009 + 2010 + 2011,
+        {"QTDBG",
+         5,
+         false,
+         0,
+         true,
+         1004 + 1005,
+         {"Budget(2024,2,ACCOUNT)", "AccrBudget(4)", "AccrBudget(5)"}},
+        {"CYTDBG",
+         2,
+         false,
+         3,
+         true,
+         2001 + 2002 + 2003 + 2004 + 2005 + 2006 + 2007 + 2008 + 2009 + 2010 + 2011,
          {"Budget(2023,2,ACCOUNT)", "CashBudget(1)", "CashBudget(2)", "CashBudget(3)", "CashBudget(4)",
-          "CashBudget(5)", "CashBudget(6)", "CashBudget(7)", "CashBudget(8)", "CashBudget(9)", "CashBudget(10)",
-          "CashBudget(11)"}},
+          "CashBudget(5)", "CashBudget(6)", "CashBudget(7)", "CashBudget(8)", "CashBudget(9)",
+          "CashBudget(10)", "CashBudget(11)"}},
     });
     // A budget record that does not exist gives 0, still valid.
-    run({{"BAPER3", 4, false, 0, true, 0, {"Budget(2024,2,ACCOUNT)"}}, {"YTDBG", 4, false, 0, true, 0, {"Budget(2024,2,ACCOUNT)"}}},
+    run({{"BAPER3", 4, false, 0, true, 0, {"Budget(2024,2,ACCOUNT)"}},
+         {"YTDBG", 4, false, 0, true, 0, {"Budget(2024,2,ACCOUNT)"}}},
         1, false);
 }
 
@@ -202,7 +239,8 @@ TEST(GlFieldValue, FactorAndUnknownCodes) {
     PeriodInfo period;
     period.period = 6;
     bool valid = false;
-    EXPECT_DOUBLE_EQ(get_gl_field_value(&account, &budget, "AP3", 0, 0, 0, period, valid, 0.25), 10003 * 0.25);
+    EXPECT_DOUBLE_EQ(get_gl_field_value(&account, &budget, "AP3", 0, 0, 0, period, valid, 0.25),
+                     10003 * 0.25);
     EXPECT_TRUE(valid);
     EXPECT_DOUBLE_EQ(get_gl_field_value(&account, &budget, "AP3", 0, 0, 0, period, valid, 0), 10003);
     EXPECT_TRUE(valid);
@@ -221,7 +259,7 @@ TEST(GlFieldValue, DeleteChars) {
         const char* expected;
     };
     const Case cases[] = {
-        {"ABCDEF", 1, 2, "ADEF"}, {"ABCDEF", 2, 0, "AB"}, {"ABCDEF", 4, 10, "ABCD"},
+        {"ABCDEF", 1, 2, "ADEF"},   {"ABCDEF", 2, 0, "AB"},      {"ABCDEF", 4, 10, "ABCD"},
         {"ABCDEF", 6, 1, "ABCDEF"}, {"ABCDEF", -1, 1, "ABCDEF"}, {"", 0, 0, ""},
     };
     for (const auto& c : cases) {
