@@ -82,10 +82,7 @@ private:
         return {static_cast<std::int64_t>(account.size()), account};
     }
 
-    void Clear() {
-        m_has = false;
-        m_activity = AccountActivity{};
-    }
+    void Clear() { m_has = false; }
 
     template <class F> kvCurrency Amount(int basis, F f) const {
         if (!m_has)

@@ -98,7 +98,12 @@ std::string AccountActivity::Encode() const {
 }
 
 bool AccountActivity::Decode(const void* data, int size) {
-    *this = AccountActivity{};
+    // Cleared in place: a cursor decodes one value per record and keeps the storage.
+    first_year = 0;
+    for (BasisActivity& ba : basis) {
+        ba.opening = 0;
+        ba.years.clear();
+    }
     if (!data || size <= 0)
         return size == 0;
     Reader r{static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)};
