@@ -1,6 +1,6 @@
 // Cursor statuses, key order and the refusal of keys that differ only in case.
 
-#include "ledgcore/ledger_access.h"
+#include "platform/kvio/kvio_record_guard.h"
 #include "tests/ledgcore/ledger_test_util.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/temp_company.h"
@@ -150,11 +150,11 @@ TEST_F(LedgerCursors, AccountsBudgetsAndPartnersSeek) {
 TEST_F(LedgerCursors, ARefusedPrefixAnswers23AndItsAccountsAreSkipped) {
     struct Guard {
         Guard() {
-            ledgcore::set_prefix_guard([](int level, const std::string& key) {
+            platform::set_prefix_guard([](int level, const std::string& key) {
                 return platform::startsWithNoCase(key, "ac") && level >= 1;
             });
         }
-        ~Guard() { ledgcore::set_prefix_guard({}); }
+        ~Guard() { platform::set_prefix_guard({}); }
     } guard;
 
     std::vector<int> statuses;
