@@ -3,7 +3,6 @@
 #include "platform/kvio/kvio_data_file.h"
 #include "platform/kvio/kvio_log.h"
 
-#include <map>
 
 namespace platform {
 
@@ -66,17 +65,14 @@ std::shared_ptr<SqliteDb> kvio_company_store() {
     // Prefer the store of a data file already open on the folder.
     if (const kvioFile* file = kvio_find_open_file(folder))
         return file->Store();
-    static std::map<std::string, std::shared_ptr<SqliteDb>> own;
-    auto& slot = own[folder];
-    if (slot && slot->IsOpen())
-        return slot;
+    // No data file is open on it: a connection of its own, for this question only, so that a
+    // company folder made again under the same name is never read through a stale connection.
     auto db = std::make_shared<SqliteDb>();
     if (!db->Open(folder + "/" + kCompanyStoreName, SqliteDb::Mode::ReadOnly)) {
         kvio_log("company store in " + folder + " cannot be read: " + db->LastError());
         return nullptr;
     }
-    slot = db;
-    return slot;
+    return db;
 }
 
 } // namespace platform

@@ -14,7 +14,7 @@ inline constexpr int kKvioSchemaVersion = 1;
 bool kvio_create_schema(SqliteDb& db);
 
 // The shared store of the current company folder: the store of a data file open on that folder, or
-// a read-only connection of its own. Null (and a log line) when the store cannot be opened.
+// a read-only connection made for the caller. Null (and a log line) when the store cannot be opened.
 std::shared_ptr<SqliteDb> kvio_company_store();
 
 } // namespace platform
