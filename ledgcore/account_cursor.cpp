@@ -20,10 +20,11 @@ public:
     kvioStatus::Status Open(kvAlpha key, const kvioDataFile* file) override {
         m_key = key.Text();
         Clear();
-        m_walk.Attach(store_of(file, "an account cursor"));
+        m_store = store_of(file, "an account cursor");
+        m_walk.Attach(m_store);
         if (!m_walk.Attached())
             return kvioStatus::IO_ERROR;
-        m_positionsLoaded = m_positions.Load(*store_of(file, "an account cursor"));
+        m_positionsLoaded = m_positions.Load(*m_store);
         return m_positionsLoaded ? kvioStatus::OK : kvioStatus::IO_ERROR;
     }
     void SetAccount(const kvAlpha& account) override { m_key = account.Text(); }
@@ -98,7 +99,7 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             std::string key = row.Text(0);
-            if (!account_refused(key))
+            if (!(m_store ? account_refused(*m_store, key) : account_refused(key)))
                 return Read(row, std::move(key));
             if (exact)
                 return kvioStatus::NOT_FOUND;
@@ -123,6 +124,7 @@ private:
         return kvioStatus::OK;
     }
 
+    std::shared_ptr<platform::SqliteDb> m_store;
     IndexWalk m_walk;
     EntityPositions m_positions;
     bool m_positionsLoaded = false;

@@ -20,7 +20,8 @@ public:
 
     kvioStatus::Status Open(const kvioDataFile* file) override {
         m_has = false;
-        m_walk.Attach(store_of(file, "a budget cursor"));
+        m_store = store_of(file, "a budget cursor");
+        m_walk.Attach(m_store);
         return m_walk.Attached() ? kvioStatus::OK : kvioStatus::IO_ERROR;
     }
     void SetBudgetRecordKey(kvNum<short> year, unsigned short budgetType, const kvAlpha& account) override {
@@ -63,7 +64,7 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             const std::string account = row.Text(2);
-            if (!account_refused(account))
+            if (!(m_store ? account_refused(*m_store, account) : account_refused(account)))
                 return Read(row);
             if (exact)
                 return kvioStatus::NOT_FOUND;
@@ -87,6 +88,7 @@ private:
         return kvioStatus::OK;
     }
 
+    std::shared_ptr<platform::SqliteDb> m_store;
     IndexWalk m_walk;
     int m_year = 0;
     unsigned short m_type = 0;

@@ -24,7 +24,8 @@ public:
     kvioStatus::Status Open(kvAlpha key, const kvioDataFile* file) override {
         m_key = key.Text();
         m_has = false;
-        m_walk.Attach(store_of(file, "a prefix cursor"));
+        m_store = store_of(file, "a prefix cursor");
+        m_walk.Attach(m_store);
         return m_walk.Attached() ? kvioStatus::OK : kvioStatus::IO_ERROR;
     }
     void SetPrefix(const kvAlpha& prefix) override { m_key = prefix.Text(); }
@@ -76,13 +77,14 @@ private:
             return status;
         const auto& row = m_walk.Row();
         m_prefix = row.Text(0);
-        m_refused = prefix_refused(m_level, m_prefix);
+        m_refused = m_store ? prefix_refused(*m_store, m_level, m_prefix) : prefix_refused(m_level, m_prefix);
         for (int i = 0; i < 6; ++i)
             m_fields[static_cast<std::size_t>(i)] = m_refused ? std::string() : row.Text(i + 1);
         return m_refused ? kvioStatus::REFUSED : kvioStatus::OK;
     }
 
     int m_level;
+    std::shared_ptr<platform::SqliteDb> m_store;
     IndexWalk m_walk;
     std::string m_key;
     bool m_has = false;

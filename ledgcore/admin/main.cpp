@@ -6,6 +6,7 @@
 #include "ledgcore/sample_ledgers.h"
 #include "platform/core/account_key.h"
 #include "platform/kvio/sqlite_db.h"
+#include "platform/security/record_security.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,9 @@ int usage() {
                  "  ledgcore-admin import <company-folder> <kind> <file.csv>\n"
                  "  ledgcore-admin demo <company-folder>\n"
                  "  ledgcore-admin synth <company-folder> [--accounts N] [--prefixes M] [--years Y] [--seed S]\n"
+                 "  ledgcore-admin operator add <company-folder> <login> [--name <name>] [--privileged yes|no]\n"
+                 "  ledgcore-admin grant <company-folder> <login> <definition 1-3> <from key> <to key>\n"
+                 "  ledgcore-admin security <company-folder> on|off\n"
                  "kinds: %s\n",
                  kinds.c_str());
     return kUsage;
@@ -142,6 +146,51 @@ int run_synth(const std::vector<std::string>& args) {
     return 0;
 }
 
+// Operators and grants go to the company's security.sqlite; the login is the operating-system
+// account name the operator runs the program as.
+int run_operator(const std::vector<std::string>& args) {
+    std::vector<std::pair<std::string, std::string>> opts;
+    if (args.size() < 5 || args[2] != "add" || !options(args, 5, opts))
+        return usage();
+    std::string name;
+    bool privileged = false;
+    for (const auto& [key, value] : opts) {
+        if (key == "name")
+            name = value;
+        else if (key == "privileged" && (value == "yes" || value == "no"))
+            privileged = value == "yes";
+        else
+            return usage();
+    }
+    std::string error;
+    if (!platform::rls_add_operator(args[3], args[4], name, privileged, error))
+        return fail(error);
+    std::printf("operator %s %s\n", args[4].c_str(), privileged ? "added, privileged" : "added");
+    return 0;
+}
+
+int run_grant(const std::vector<std::string>& args) {
+    long long definition = 0;
+    if (args.size() != 7 || !number(args[4], definition))
+        return usage();
+    std::string error;
+    if (!platform::rls_add_grant(args[2], args[3], static_cast<int>(definition), args[5], args[6], error))
+        return fail(error);
+    std::printf("operator %s may see %s to %s of definition %lld\n", args[3].c_str(), args[5].c_str(),
+                args[6].c_str(), definition);
+    return 0;
+}
+
+int run_security(const std::vector<std::string>& args) {
+    if (args.size() != 4 || (args[3] != "on" && args[3] != "off"))
+        return usage();
+    std::string error;
+    if (!platform::rls_set_enabled(args[2], platform::kGLMasterFileType, args[3] == "on", error))
+        return fail(error);
+    std::printf("record security %s for %s\n", args[3].c_str(), args[2].c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -157,5 +206,11 @@ int main(int argc, char** argv) {
         return run_demo(args);
     if (command == "synth")
         return run_synth(args);
+    if (command == "operator")
+        return run_operator(args);
+    if (command == "grant")
+        return run_grant(args);
+    if (command == "security")
+        return run_security(args);
     return usage();
 }

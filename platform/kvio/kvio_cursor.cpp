@@ -25,8 +25,10 @@ kvioCursor::kvioCursor(const kvioDataFile& file, short keyNumber)
         platform::kvio_log("data file " + std::to_string(file.FileNum()) + " has no key " + std::to_string(keyNumber));
         return;
     }
-    if (file.IsOpen())
-        m_walk.Attach(file.Store());
+    if (file.IsOpen()) {
+        m_store = file.Store();
+        m_walk.Attach(m_store);
+    }
 }
 
 kvioStatus::Status kvioCursor::FetchFirst(bool) {
@@ -54,7 +56,7 @@ kvioStatus::Status kvioCursor::Take(kvioStatus::Status status, bool exact) {
     while (status == kvioStatus::OK) {
         const auto& row = m_walk.Row();
         const std::string key = row.Text(0);
-        if (m_keyNumber == kAccountKey && platform::account_refused(key)) {
+        if (m_keyNumber == kAccountKey && m_store && platform::account_refused(*m_store, key)) {
             if (exact)
                 return kvioStatus::NOT_FOUND;
             status = m_walk.Next();

@@ -7,6 +7,7 @@
 #include "platform/kvio/kvio_status.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 class kvioDataFile;
@@ -38,6 +39,7 @@ private:
     platform::Key KeyOf() const { return {static_cast<std::int64_t>(m_key.size()), m_key}; }
 
     short m_keyNumber;
+    std::shared_ptr<platform::SqliteDb> m_store;
     platform::IndexWalk m_walk;
     std::string m_key;
     std::map<std::string, std::string> m_record;

@@ -48,6 +48,13 @@ public:
     LedgerBuilder& Share(const std::string& entity, int entry, long partner, std::int64_t share,
                          const std::string& text = "");
 
+    // Record security: operators and their grants (security.sqlite) and the switch for the GL
+    // master file (company.sqlite). Operators and grants are written at once; the switch goes with
+    // the ledger's transaction.
+    LedgerBuilder& Operator(const std::string& login, bool privileged = false);
+    LedgerBuilder& Grant(const std::string& login, int definition, const std::string& from, const std::string& to);
+    LedgerBuilder& RecordSecurity(bool on);
+
     // Writes everything in one transaction; throws when the writer refuses the end.
     void Build();
 

@@ -1,0 +1,115 @@
+#pragma once
+// The framework's record security: whether it is switched on for a file type, whether the operator
+// of the process is exempt from it, which GL prefixes the operator may see, and the authorisation
+// policy and cache level of a file that a print run switches for a while.
+//
+// The operator is the operating-system account the process runs as (platform::operatorLogin); no
+// environment variable, switch or built-in name selects another one, and there is no password.
+// Operators and their grants are kept in the company folder's "security.sqlite", which the program
+// only ever opens read-only; the on/off switch per file type is company data in company.sqlite (off
+// for a new company). Deny by default: with the switch on, a non-privileged operator sees only the
+// prefixes inside its grants. When the switch is on and security.sqlite is missing or cannot be
+// read, nobody is privileged and nothing is granted, and a log line says why.
+//
+// A grant is an inclusive range of prefix keys of one authorisation definition: definition 1 ranges
+// over A keys, 2 over A+B keys, 3 over A+B+C keys. A prefix key of level L is granted when, for some
+// definition d <= L, its first d parts lie inside one of the operator's grants of definition d. Keys
+// compare as the GL orders them: a shorter key first, keys of equal length without regard to case.
+// An empty from key is open towards the start, an empty to key towards the end.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using RLS_AUTH_POLICY = short;
+using RLS_CACHE_LEVEL = short;
+
+// Names the file whose record-security switch is asked for.
+struct xio_rls_enabled_def {
+    char file_type[5] = {}; // "GLM": terminated text of at most 4 characters
+    short file_number = 0;  // the number the file is open under
+    short kind = 0;         // which switch of the file; the library asks for 1
+};
+
+// Non-zero when record security is on for the file type in the company of the file open under the
+// definition's number (the current company when none is). On when the switch cannot be read.
+short xio_rls_get_enabled_state(xio_rls_enabled_def& def, bool lock);
+
+// True when the operator of the process is marked privileged (exempt) in the current company.
+bool xs_privileged_operator();
+
+// The definition of an open data file, as far as record security needs it.
+struct xio_file_def {
+    std::string file_type;
+    // Authorisation definitions of the file are numbered 1 to this bound; for the GL master file
+    // there is one per prefix level.
+    short auth_def_count = 0;
+};
+
+// Fills the definition of the file open under `fileNumber`: 0, or 15 when no file is open there.
+short xio_get_def(short fileNumber, xio_file_def* def, short reserved);
+
+// The authorisation policy in force for a (file, definition) pair: 0 until one was set. The value is
+// recorded and answered back; no value turns the checks off.
+RLS_AUTH_POLICY xio_rls_get_auth_policy(short fileNumber, short authDefNumber);
+short xio_rls_set_auth_policy(short fileNumber, short authDefNumber, RLS_AUTH_POLICY policy);
+// The record-security cache level of a (file, definition) pair, recorded like the policy.
+short xio_rls_cache_set_level(short fileNumber, short authDefNumber, RLS_CACHE_LEVEL level);
+RLS_CACHE_LEVEL xio_rls_get_cache_level(short fileNumber, short authDefNumber);
+
+namespace platform {
+
+class SqliteDb;
+
+inline constexpr const char* kSecurityStoreName = "security.sqlite";
+inline constexpr const char* kGLMasterFileType = "GLM";
+
+// One grant: an inclusive range of prefix keys of one authorisation definition (1 to 3).
+struct RlsGrant {
+    int authDef = 0;
+    std::string from;
+    std::string to;
+};
+
+// What the operator of the process may see in one company folder, read once.
+class RecordSecurityRights {
+public:
+    // Whether record security is switched on for the file type ("GLM").
+    bool Enabled(const std::string& fileType) const;
+    bool Privileged() const { return m_privileged; }
+    // Whether reads of the file type are restricted for this operator: switched on and not exempt.
+    bool Restricts(const std::string& fileType) const { return Enabled(fileType) && !m_privileged; }
+    // Whether the operator's grants cover the prefix key of `level` (1 A, 2 A+B, 3 A+B+C). The key's
+    // leading parts are cut with the account-key definition in use.
+    bool Granted(int level, const std::string& key) const;
+    const std::string& Operator() const { return m_operator; }
+    const std::vector<RlsGrant>& Grants() const { return m_grants; }
+
+private:
+    friend std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const std::string& folder);
+    std::string m_operator;
+    std::vector<std::string> m_enabledTypes; // file types switched on (upper case)
+    bool m_privileged = false;
+    std::vector<RlsGrant> m_grants;
+};
+
+// The rights of the operator in a company folder, read on first request and kept until the next
+// record_security_flush (a print run flushes at its start, so every run reads the current rights).
+std::shared_ptr<const RecordSecurityRights> record_security_rights(const std::string& folder);
+// Forgets the rights read so far, and the policies and cache levels set.
+void record_security_flush();
+
+// The key order of prefix keys: negative, zero or positive.
+int compare_prefix_keys(const std::string& a, const std::string& b);
+
+// Writing the rights: for the data tool and for tests. The program never writes them. Each answers
+// false with the reason in `error`.
+bool rls_set_enabled(const std::string& folder, const std::string& fileType, bool on, std::string& error);
+// The same on an open company store (inside its writer's transaction, say).
+bool rls_set_enabled(SqliteDb& companyStore, const std::string& fileType, bool on, std::string& error);
+bool rls_add_operator(const std::string& folder, const std::string& login, const std::string& displayName,
+                      bool privileged, std::string& error);
+bool rls_add_grant(const std::string& folder, const std::string& login, int authDef, const std::string& from,
+                   const std::string& to, std::string& error);
+
+} // namespace platform

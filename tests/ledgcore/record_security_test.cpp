@@ -1,0 +1,177 @@
+// Record security as the GL module enforces it, from the rights of the company's operator: refused
+// prefixes answer 23 with their key only; accounts and budgets under them are passed over, never
+// ending a walk; every policy value is enforced alike.
+
+#include "platform/core/account_key.h"
+#include "platform/security/record_security.h"
+#include "tests/ledgcore/ledger_test_util.h"
+#include "tests/support/ledger_builder.h"
+#include "tests/support/operator_override.h"
+#include "tests/support/recording_log.h"
+#include "tests/support/temp_company.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Walked {
+    std::vector<std::string> keys;
+    std::vector<int> statuses;
+    std::vector<std::string> descriptions;
+    bool operator==(const Walked&) const = default;
+};
+
+// Three levels of two characters: 01 has two C prefixes under 01-10, 02 one, 03 one, 04 none.
+class ModuleRecordSecurity : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testsupport::LedgerBuilder b(m_dir.path());
+        b.Key({2, 2, 2}, 4).Company(1);
+        b.Prefix("01", "", "", "North")
+            .Prefix("01", "10", "", "North sales")
+            .Prefix("01", "10", "20", "Shop 20");
+        b.Prefix("01", "10", "30", "Shop 30")
+            .Prefix("02", "", "", "South")
+            .Prefix("02", "10", "", "South sales");
+        b.Prefix("02", "10", "20", "Shop S20")
+            .Prefix("03", "", "", "East")
+            .Prefix("03", "40", "", "East works");
+        b.Prefix("03", "40", "50", "Plant 50").Prefix("04", "", "", "West");
+        for (const char* c : {"20", "30"})
+            b.Account("01", "10", c, "1000", "", "Cash", 1);
+        b.Account("01", "10", "20", "2000", "", "Bank", 1);
+        b.Account("02", "10", "20", "1000", "", "Cash", 1);
+        b.Account("03", "40", "50", "1000", "", "Cash", 1);
+        std::array<std::int64_t, 13> budget{};
+        budget[0] = 100;
+        for (const char* account : {"0110201000", "0110301000", "0210201000", "0340501000"})
+            b.Budget(2025, 1, account, 0, budget);
+        b.Operator("alice").Grant("alice", 3, "011020", "011020").Grant("alice", 1, "03", "03");
+        b.Operator("boss", true);
+        b.Build();
+        m_file = testsupport::open_ledger(m_dir.path());
+        platform::record_security_flush();
+    }
+    void TearDown() override {
+        m_file.reset();
+        platform::record_security_flush();
+        platform::xk_use_definition(platform::AccountKeyDefinition{});
+    }
+
+    void Switch(bool on) {
+        std::string error;
+        ASSERT_TRUE(platform::rls_set_enabled(m_dir.path(), "GLM", on, error)) << error;
+    }
+
+    Walked WalkPrefixes(int level) {
+        Walked w;
+        auto c = ledgtest::prefix_cursor(level, m_file.get());
+        for (int s = c->FetchFirst(false); s == kvioStatus::OK || s == kvioStatus::REFUSED;
+             s = c->FetchNext(false)) {
+            w.keys.push_back(c->GetPrefix().Text());
+            w.statuses.push_back(s);
+            w.descriptions.push_back(c->GetDescription().Text());
+        }
+        return w;
+    }
+    std::vector<std::string> WalkAccounts() {
+        std::vector<std::string> keys;
+        auto c = ledgtest::account_cursor(m_file.get());
+        for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false))
+            keys.push_back(c->GetAccount().Text());
+        return keys;
+    }
+    std::vector<std::string> WalkBudgets() {
+        std::vector<std::string> found;
+        auto c =
+            ledgtest::make<glpoIBudgetCursor>(ledgcore::new_budget_cursor(), glpoInterface::kBudgetCursor);
+        c->Open(m_file.get());
+        for (const char* account : {"0110201000", "0110301000", "0210201000", "0340501000"}) {
+            c->SetBudgetRecordKey(kvNum<short>(2025), 1, kvAlpha(account));
+            if (c->FetchEQ(false) == kvioStatus::OK)
+                found.push_back(account);
+        }
+        return found;
+    }
+
+    testsupport::TempDir m_dir;
+    std::unique_ptr<kvioDataFile> m_file;
+};
+
+constexpr int kOk = kvioStatus::OK;
+constexpr int kRefused = kvioStatus::REFUSED;
+
+TEST_F(ModuleRecordSecurity, GrantsDecideWhatEachLevelShows) {
+    testsupport::ScopedOperator alice("alice");
+    Switch(true);
+    // A and A+B records show when some A+B+C prefix under them shows (or a grant covers them).
+    EXPECT_EQ(WalkPrefixes(1),
+              (Walked{{"01", "02", "03", "04"}, {kOk, kRefused, kOk, kRefused}, {"North", "", "East", ""}}));
+    EXPECT_EQ(WalkPrefixes(2),
+              (Walked{{"0110", "0210", "0340"}, {kOk, kRefused, kOk}, {"North sales", "", "East works"}}));
+    EXPECT_EQ(WalkPrefixes(3), (Walked{{"011020", "011030", "021020", "034050"},
+                                       {kOk, kRefused, kRefused, kOk},
+                                       {"Shop 20", "", "", "Plant 50"}}));
+    // The refused account between two authorised ones does not end the walk.
+    EXPECT_EQ(WalkAccounts(), (std::vector<std::string>{"0110201000", "0110202000", "0340501000"}));
+    auto exact = ledgtest::account_cursor(m_file.get(), "0110301000");
+    EXPECT_EQ(exact->FetchEQ(false), kvioStatus::NOT_FOUND);
+    EXPECT_EQ(exact->GetAccount().Text(), "");
+    EXPECT_EQ(WalkBudgets(), (std::vector<std::string>{"0110201000", "0340501000"}));
+    auto prefix = ledgtest::prefix_cursor(3, m_file.get(), "021020");
+    EXPECT_EQ(prefix->FetchEQ(false), kvioStatus::REFUSED);
+    EXPECT_EQ(prefix->GetPrefix().Text(), "021020");
+}
+
+TEST_F(ModuleRecordSecurity, NoPolicyValueTurnsTheChecksOff) {
+    testsupport::ScopedOperator alice("alice");
+    Switch(true);
+    for (RLS_AUTH_POLICY policy : {0, 1, 2, 3, 99, -1}) {
+        SCOPED_TRACE(policy);
+        for (short def = 1; def <= 3; ++def)
+            xio_rls_set_auth_policy(m_file->FileNum(), def, policy);
+        EXPECT_EQ(WalkPrefixes(3).statuses, (std::vector<int>{kOk, kRefused, kRefused, kOk}));
+        EXPECT_EQ(WalkAccounts(), (std::vector<std::string>{"0110201000", "0110202000", "0340501000"}));
+    }
+}
+
+// Who sees everything: anyone with the switch off, and a privileged operator. An operator without
+// grants sees nothing. With the switch on and the rights store gone, nobody sees anything.
+TEST_F(ModuleRecordSecurity, SwitchPrivilegeAndMissingRights) {
+    const std::vector<std::string> allAccounts{"0110201000", "0110202000", "0110301000", "0210201000",
+                                               "0340501000"};
+    struct Case {
+        const char* what;
+        const char* login;
+        bool on;
+        bool removeRights;
+        std::vector<int> cStatuses;
+        std::vector<std::string> accounts;
+    };
+    const Case cases[] = {
+        {"switch off", "alice", false, false, {kOk, kOk, kOk, kOk}, allAccounts},
+        {"privileged", "boss", true, false, {kOk, kOk, kOk, kOk}, allAccounts},
+        {"no grants", "carol", true, false, {kRefused, kRefused, kRefused, kRefused}, {}},
+        {"rights store missing", "boss", true, true, {kRefused, kRefused, kRefused, kRefused}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::ScopedOperator who(c.login);
+        Switch(c.on);
+        if (c.removeRights) {
+            ASSERT_EQ(std::remove((m_dir.path() + "/security.sqlite").c_str()), 0);
+        }
+        platform::record_security_flush();
+        testsupport::RecordingLog log;
+        EXPECT_EQ(WalkPrefixes(3).statuses, c.cStatuses);
+        EXPECT_EQ(WalkPrefixes(1).statuses.size(), 4u);
+        EXPECT_EQ(WalkAccounts(), c.accounts);
+        EXPECT_EQ(log.contains("security.sqlite cannot be read"), c.removeRights);
+    }
+}
+
+} // namespace
