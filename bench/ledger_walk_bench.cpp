@@ -27,8 +27,10 @@ public:
         if (!::mkdtemp(pattern))
             throw std::runtime_error("no temporary folder");
         m_root = pattern;
-        const std::string tool = fs::read_symlink("/proc/self/exe").parent_path().string() + "/ledgcore-admin";
-        const std::string command = "'" + tool + "' synth '" + m_root + "/synth' --accounts 1000 --prefixes 100 "
+        const std::string tool =
+            fs::read_symlink("/proc/self/exe").parent_path().string() + "/ledgcore-admin";
+        const std::string command = "'" + tool + "' synth '" + m_root +
+                                    "/synth' --accounts 1000 --prefixes 100 "
                                     "--years 2 --seed 7 > /dev/null";
         if (std::system(command.c_str()) != 0)
             throw std::runtime_error("ledgcore-admin synth failed");
@@ -81,8 +83,8 @@ void BM_WalkAllAccountsReadingSixAmounts(benchmark::State& state) {
     }
     state.SetItemsProcessed(accounts);
     // Seconds per account (printed with its SI prefix: "u" for microseconds).
-    state.counters["per_account"] =
-        benchmark::Counter(static_cast<double>(accounts), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_account"] = benchmark::Counter(
+        static_cast<double>(accounts), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK(BM_WalkAllAccountsReadingSixAmounts)->Unit(benchmark::kMillisecond)->Iterations(5);

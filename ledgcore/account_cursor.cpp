@@ -15,7 +15,8 @@ class AccountCursorObject final : public PluginObject<glpoIAccountCursor> {
 public:
     AccountCursorObject()
         : PluginObject(glpoInterface::kAccountCursor),
-          m_walk("SELECT key, title, owner, account_type, is_credit, activity FROM account WHERE 1", "klen, key", 2) {}
+          m_walk("SELECT key, title, owner, account_type, is_credit, activity FROM account WHERE 1",
+                 "klen, key", 2) {}
 
     kvioStatus::Status Open(kvAlpha key, const kvioDataFile* file) override {
         m_key = key.Text();
@@ -29,11 +30,19 @@ public:
     }
     void SetAccount(const kvAlpha& account) override { m_key = account.Text(); }
 
-    kvioStatus::Status FetchFirst(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::First, {}), false); }
+    kvioStatus::Status FetchFirst(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::First, {}), false);
+    }
     kvioStatus::Status FetchNext(bool) override { return Take(m_walk.Next(), false); }
-    kvioStatus::Status FetchEQ(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::EQ, KeyOf(m_key)), true); }
-    kvioStatus::Status FetchGE(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::GE, KeyOf(m_key)), false); }
-    kvioStatus::Status FetchGT(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::GT, KeyOf(m_key)), false); }
+    kvioStatus::Status FetchEQ(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::EQ, KeyOf(m_key)), true);
+    }
+    kvioStatus::Status FetchGE(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::GE, KeyOf(m_key)), false);
+    }
+    kvioStatus::Status FetchGT(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::GT, KeyOf(m_key)), false);
+    }
 
     bool IsCreditAcct() override { return m_has && m_credit; }
     kvAlpha GetAccount() override { return m_has ? m_account : std::string(); }
@@ -41,11 +50,13 @@ public:
     kvAlpha GetTitle() override { return m_has ? m_title : std::string(); }
     kvAlpha GetOwnerAcct() override { return m_has ? m_owner : std::string(); }
 
-#define LEDGCORE_AMOUNT(Name, basis, call)                                                                         \
-    kvCurrency Name() override { return Amount(basis, [](const AmountReader& r) { return r.call(); }); }
-#define LEDGCORE_AMOUNT_ARG(Name, basis, call)                                                                     \
-    kvCurrency Name(unsigned short n) override {                                                                   \
-        return Amount(basis, [n](const AmountReader& r) { return r.call(n); });                                     \
+#define LEDGCORE_AMOUNT(Name, basis, call)                                                                   \
+    kvCurrency Name() override {                                                                             \
+        return Amount(basis, [](const AmountReader& r) { return r.call(); });                                \
+    }
+#define LEDGCORE_AMOUNT_ARG(Name, basis, call)                                                               \
+    kvCurrency Name(unsigned short n) override {                                                             \
+        return Amount(basis, [n](const AmountReader& r) { return r.call(n); });                              \
     }
     LEDGCORE_AMOUNT(GetAccrCurrentBalance, 0, CurrentBalance)
     LEDGCORE_AMOUNT(GetAccrFutureBalance, 0, FutureBalance)
@@ -83,7 +94,9 @@ private:
         return {static_cast<std::int64_t>(account.size()), account};
     }
 
-    void Clear() { m_has = false; }
+    void Clear() {
+        m_has = false;
+    }
 
     template <class F> kvCurrency Amount(int basis, F f) const {
         if (!m_has)

@@ -63,7 +63,9 @@ public:
     std::int64_t CurrentBalance() const { return BalanceAt(m_at.year, m_at.period); }
     std::int64_t FutureBalance() const { return BalanceAt(m_at.year, m_at.periods); }
     std::int64_t Balance1YrAgo() const { return BalanceAt(m_at.year - 1, m_at.period); }
-    std::int64_t EndBalanceXYrsAgo(unsigned years) const { return EndOfYear(m_at.year - static_cast<int>(years)); }
+    std::int64_t EndBalanceXYrsAgo(unsigned years) const {
+        return EndOfYear(m_at.year - static_cast<int>(years));
+    }
     std::int64_t PriorYrAdjustment() const;
     std::int64_t YTDNet() const { return Sum(m_at.year, m_at.period, false); }
     std::int64_t YTDNet1YrAgo() const { return Sum(m_at.year - 1, m_at.period, false); }

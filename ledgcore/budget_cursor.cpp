@@ -30,11 +30,19 @@ public:
         m_account = account.Text();
     }
 
-    kvioStatus::Status FetchFirst(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::First, {}), false); }
+    kvioStatus::Status FetchFirst(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::First, {}), false);
+    }
     kvioStatus::Status FetchNext(bool) override { return Take(m_walk.Next(), false); }
-    kvioStatus::Status FetchEQ(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::EQ, KeyOf()), true); }
-    kvioStatus::Status FetchGE(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::GE, KeyOf()), false); }
-    kvioStatus::Status FetchGT(bool) override { return Take(m_walk.Fetch(IndexWalk::Seek::GT, KeyOf()), false); }
+    kvioStatus::Status FetchEQ(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::EQ, KeyOf()), true);
+    }
+    kvioStatus::Status FetchGE(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::GE, KeyOf()), false);
+    }
+    kvioStatus::Status FetchGT(bool) override {
+        return Take(m_walk.Fetch(IndexWalk::Seek::GT, KeyOf()), false);
+    }
 
     kvCurrency GetAccrAnnualAmount() override { return Annual(0); }
     kvCurrency GetAccrPeriodBudget(unsigned short period) override { return Period(0, period); }

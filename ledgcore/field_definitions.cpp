@@ -37,15 +37,18 @@ void add_runs(std::vector<Pair>& out) {
         out.push_back({"AP" + std::to_string(n), "ACP" + std::to_string(n), periods(n, "Activity")});
     out.push_back({"AY", "ACAY", "Current period activity one year ago"});
     for (int n = 1; n <= 12; ++n)
-        out.push_back({"AYP" + std::to_string(n), "ACAYP" + std::to_string(n), periods(n, "Activity") + " one year ago"});
+        out.push_back({"AYP" + std::to_string(n), "ACAYP" + std::to_string(n),
+                       periods(n, "Activity") + " one year ago"});
     out.push_back({"AHY", "AHCY", "Current period activity X years ago"});
     for (int n = 1; n <= 12; ++n)
-        out.push_back({"AHYP" + std::to_string(n), "AHCYP" + std::to_string(n), periods(n, "Activity") + " X years ago"});
+        out.push_back({"AHYP" + std::to_string(n), "AHCYP" + std::to_string(n),
+                       periods(n, "Activity") + " X years ago"});
     out.push_back({"QTDACT", "CQTDACT", "Quarter to date activity"});
 
     out.push_back({"BAANN", "BCANN", "Annual budget"});
     for (int n = 1; n <= 13; ++n)
-        out.push_back({"BAPER" + std::to_string(n), "BCPER" + std::to_string(n), "Period " + std::to_string(n) + " budget"});
+        out.push_back({"BAPER" + std::to_string(n), "BCPER" + std::to_string(n),
+                       "Period " + std::to_string(n) + " budget"});
     out.push_back({"CURBG", "CCURBG", "Current period budget"});
     out.push_back({"LASTBG", "CLASTBG", "Last period budget"});
     out.push_back({"QTDBG", "CQTDBG", "Quarter to date budget"});
@@ -62,10 +65,12 @@ void add_runs(std::vector<Pair>& out) {
         out.push_back({"ADP" + std::to_string(n), "ACDP" + std::to_string(n), periods(n, "Debits")});
     out.push_back({"ADY", "ACDY", "Current period debits one year ago"});
     for (int n = 1; n <= 12; ++n)
-        out.push_back({"ADYP" + std::to_string(n), "ACDYP" + std::to_string(n), periods(n, "Debits") + " one year ago"});
+        out.push_back({"ADYP" + std::to_string(n), "ACDYP" + std::to_string(n),
+                       periods(n, "Debits") + " one year ago"});
     out.push_back({"AHDY", "AHCDY", "Current period debits X years ago"});
     for (int n = 1; n <= 12; ++n)
-        out.push_back({"AHDYP" + std::to_string(n), "AHCDP" + std::to_string(n), periods(n, "Debits") + " X years ago"});
+        out.push_back({"AHDYP" + std::to_string(n), "AHCDP" + std::to_string(n),
+                       periods(n, "Debits") + " X years ago"});
     out.push_back({"QTDDB", "CQTDDB", "Quarter to date debits"});
     out.push_back({"CYTD", "CCYTD", "Year to date credits"});
     out.push_back({"CYTDY1", "CCYTDY1", "Year to date credits one year ago"});
@@ -75,7 +80,8 @@ void add_runs(std::vector<Pair>& out) {
         out.push_back({"CP" + std::to_string(n), "CCP" + std::to_string(n), periods(n, "Credits")});
     out.push_back({"CY1", "CCY1", "Current period credits one year ago"});
     for (int n = 1; n <= 12; ++n)
-        out.push_back({"CY1P" + std::to_string(n), "CCY1P" + std::to_string(n), periods(n, "Credits") + " one year ago"});
+        out.push_back({"CY1P" + std::to_string(n), "CCY1P" + std::to_string(n),
+                       periods(n, "Credits") + " one year ago"});
     out.push_back({"QTDCR", "CQTDCR", "Quarter to date credits"});
 
     for (int n = 1; n <= 13; ++n) {

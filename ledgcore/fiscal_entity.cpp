@@ -164,8 +164,8 @@ private:
             auto end = kvDate::FromIso(periods.Text(3));
             if (!begin || !end)
                 return Fail(db, "the fiscal calendar (a date that is not a date)");
-            m_calendar.push_back(CalendarPeriod{static_cast<int>(periods.Int(0)), static_cast<int>(periods.Int(1)),
-                                                *begin, *end});
+            m_calendar.push_back(CalendarPeriod{static_cast<int>(periods.Int(0)),
+                                                static_cast<int>(periods.Int(1)), *begin, *end});
         }
         if (periods.Failed())
             return Fail(db, "the fiscal calendar");
@@ -176,7 +176,8 @@ private:
             return Fail(db, "the partner shares");
         partners.Bind(1, entity);
         while (partners.Row())
-            m_partners.push_back(PartnerEntry{static_cast<long>(partners.Int(0)), partners.Int(1), partners.Text(2)});
+            m_partners.push_back(
+                PartnerEntry{static_cast<long>(partners.Int(0)), partners.Int(1), partners.Text(2)});
         if (partners.Failed())
             return Fail(db, "the partner shares");
         m_opened = true;

@@ -44,7 +44,8 @@ bool EntityPositions::Load(platform::SqliteDb& db) {
         return false;
     }
     while (stmt.Row()) {
-        FiscalPosition pos{static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2)), stmt.Int(3) ? 13 : 12};
+        FiscalPosition pos{static_cast<int>(stmt.Int(1)), static_cast<int>(stmt.Int(2)),
+                           stmt.Int(3) ? 13 : 12};
         m_positions[platform::toUpper(stmt.Text(0))] = pos;
     }
     if (stmt.Failed()) {

@@ -87,7 +87,8 @@ CREATE TABLE IF NOT EXISTS entity_partner (
 )sql";
 
 bool insert_field_definitions(platform::SqliteDb& db) {
-    auto stmt = db.Prepare("INSERT OR IGNORE INTO gl_field_def(field_no, code, description, width) VALUES (?, ?, ?, ?)");
+    auto stmt = db.Prepare(
+        "INSERT OR IGNORE INTO gl_field_def(field_no, code, description, width) VALUES (?, ?, ?, ?)");
     if (!stmt.Valid())
         return false;
     int number = 1;
@@ -122,7 +123,8 @@ bool create_tables(platform::SqliteDb& db) {
     if (!platform::kvio_create_schema(db) || !db.Exec(kLedgerTables) || !insert_field_definitions(db))
         return false;
     // The company is a fiscal entity in every company, so a new ledger is a readable, empty one.
-    if (!db.Exec("INSERT OR IGNORE INTO fiscal_entity (key, current_year, current_period) VALUES ('', 2000, 1)"))
+    if (!db.Exec(
+            "INSERT OR IGNORE INTO fiscal_entity (key, current_year, current_period) VALUES ('', 2000, 1)"))
         return false;
     auto stmt = db.Prepare("INSERT INTO kvio_schema(name, version) VALUES ('ledger', ?) "
                            "ON CONFLICT(name) DO UPDATE SET version = excluded.version");

@@ -18,12 +18,18 @@ namespace {
 
 const std::vector<std::pair<ImportKind, std::string>>& kind_table() {
     static const std::vector<std::pair<ImportKind, std::string>> kinds = {
-        {ImportKind::Company, "company"},         {ImportKind::Keys, "keys"},
-        {ImportKind::BudgetTypes, "budget-types"}, {ImportKind::Prefixes, "prefixes"},
-        {ImportKind::BaseAccounts, "base-accounts"}, {ImportKind::Accounts, "accounts"},
-        {ImportKind::Activity, "activity"},       {ImportKind::Balances, "balances"},
-        {ImportKind::Budgets, "budgets"},         {ImportKind::Entities, "entities"},
-        {ImportKind::Calendars, "calendars"},     {ImportKind::Partners, "partners"},
+        {ImportKind::Company, "company"},
+        {ImportKind::Keys, "keys"},
+        {ImportKind::BudgetTypes, "budget-types"},
+        {ImportKind::Prefixes, "prefixes"},
+        {ImportKind::BaseAccounts, "base-accounts"},
+        {ImportKind::Accounts, "accounts"},
+        {ImportKind::Activity, "activity"},
+        {ImportKind::Balances, "balances"},
+        {ImportKind::Budgets, "budgets"},
+        {ImportKind::Entities, "entities"},
+        {ImportKind::Calendars, "calendars"},
+        {ImportKind::Partners, "partners"},
         {ImportKind::Shares, "shares"},
     };
     return kinds;
@@ -39,14 +45,16 @@ const Columns& columns_of(ImportKind kind) {
         {ImportKind::Company, {{"company_name", "accounting_method", "fiscal_level"}, {}}},
         {ImportKind::Keys, {{"section", "width"}, {"description"}}},
         {ImportKind::BudgetTypes, {{"budget_type", "description"}, {}}},
-        {ImportKind::Prefixes, {{"a", "description"}, {"b", "c", "address1", "address2", "city", "state", "zip"}}},
+        {ImportKind::Prefixes,
+         {{"a", "description"}, {"b", "c", "address1", "address2", "city", "state", "zip"}}},
         {ImportKind::BaseAccounts, {{"base", "title", "account_type"}, {"suffix"}}},
-        {ImportKind::Accounts, {{"base", "title", "account_type"}, {"a", "b", "c", "suffix", "owner", "credit"}}},
+        {ImportKind::Accounts,
+         {{"base", "title", "account_type"}, {"a", "b", "c", "suffix", "owner", "credit"}}},
         {ImportKind::Activity, {{"account", "basis", "fiscal_year", "period", "net"}, {"debit"}}},
         {ImportKind::Balances, {{"account", "basis", "fiscal_year"}, {"opening", "adjustment"}}},
         {ImportKind::Budgets,
-         {{"fiscal_year", "budget_type", "account", "basis", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8", "p9",
-           "p10", "p11", "p12"},
+         {{"fiscal_year", "budget_type", "account", "basis", "p1", "p2", "p3", "p4", "p5", "p6", "p7", "p8",
+           "p9", "p10", "p11", "p12"},
           {"p13"}}},
         {ImportKind::Entities,
          {{"entity", "current_year", "current_period"}, {"federal_id", "other_id", "has_period13"}}},
@@ -245,7 +253,8 @@ bool LedgerWriter::Commit(std::string& error) {
     return true;
 }
 
-bool LedgerWriter::SetCompany(const std::string& name, int accountingMethod, int fiscalLevel, std::string& error) {
+bool LedgerWriter::SetCompany(const std::string& name, int accountingMethod, int fiscalLevel,
+                              std::string& error) {
     if (accountingMethod < 1 || accountingMethod > 3)
         return Fail(error, "accounting_method must be 1 (accrual), 2 (cash) or 3 (both)");
     if (fiscalLevel < 1 || fiscalLevel > 4)
@@ -253,7 +262,8 @@ bool LedgerWriter::SetCompany(const std::string& name, int accountingMethod, int
     if (fiscalLevel - 1 > platform::xk_definition().PrefixCount())
         return Fail(error, "fiscal_level " + std::to_string(fiscalLevel) + " needs " +
                                std::to_string(fiscalLevel - 1) + " prefix levels in the account key");
-    auto stmt = m_db.Prepare("UPDATE gl_control SET company_name = ?, accounting_method = ?, fiscal_level = ? WHERE id = 1");
+    auto stmt = m_db.Prepare(
+        "UPDATE gl_control SET company_name = ?, accounting_method = ?, fiscal_level = ? WHERE id = 1");
     if (!stmt.Valid() || !stmt.Bind(1, name).Bind(2, accountingMethod).Bind(3, fiscalLevel).Run())
         return Fail(error, "the control data cannot be written: " + m_db.LastError());
     return true;
@@ -290,15 +300,17 @@ bool LedgerWriter::SetBudgetType(int type, const std::string& description, std::
     return true;
 }
 
-bool LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const std::string& c, const PrefixInfo& info,
-                             std::string& error) {
+bool LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const std::string& c,
+                             const PrefixInfo& info, std::string& error) {
     const auto& d = platform::xk_definition();
     const int level = c.empty() ? (b.empty() ? 1 : 2) : 3;
     if (a.empty() || (level == 3 && b.empty()))
         return Fail(error, "a prefix names its levels from A down: A, A and B, or A, B and C");
     if (level > d.PrefixCount())
-        return Fail(error, "the company's account key has only " + std::to_string(d.PrefixCount()) + " prefix levels");
-    if (!check_part(a, d.width[1], "prefix A", error) || !check_part(b, level >= 2 ? d.width[2] : 0, "prefix B", error) ||
+        return Fail(error, "the company's account key has only " + std::to_string(d.PrefixCount()) +
+                               " prefix levels");
+    if (!check_part(a, d.width[1], "prefix A", error) ||
+        !check_part(b, level >= 2 ? d.width[2] : 0, "prefix B", error) ||
         !check_part(c, level >= 3 ? d.width[3] : 0, "prefix C", error))
         return false;
     if (level > 1) {
@@ -311,19 +323,24 @@ bool LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const s
             return Fail(error, "prefix " + parentKey + " of the level above does not exist");
     }
     const std::string key = a + b + c;
-    auto stmt = m_db.Prepare("INSERT INTO prefix(level, key, klen, description, address1, address2, city, state, zip) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    auto stmt = m_db.Prepare(
+        "INSERT INTO prefix(level, key, klen, description, address1, address2, city, state, zip) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!stmt.Valid())
         return Fail(error, m_db.LastError());
     stmt.Bind(1, level).Bind(2, key).Bind(3, static_cast<int>(key.size())).Bind(4, info.description);
-    stmt.Bind(5, info.address1).Bind(6, info.address2).Bind(7, info.city).Bind(8, info.state).Bind(9, info.zip);
+    stmt.Bind(5, info.address1)
+        .Bind(6, info.address2)
+        .Bind(7, info.city)
+        .Bind(8, info.state)
+        .Bind(9, info.zip);
     if (!stmt.Run())
         return Fail(error, constraint_reason(m_db, "prefix " + key));
     return true;
 }
 
-bool LedgerWriter::AddBaseAccount(const std::string& base, const std::string& suffix, const std::string& title, int type,
-                                  std::string& error) {
+bool LedgerWriter::AddBaseAccount(const std::string& base, const std::string& suffix,
+                                  const std::string& title, int type, std::string& error) {
     const auto& d = platform::xk_definition();
     if (!check_part(base, d.width[4], "base part", error) || !check_part(suffix, d.width[5], "suffix", error))
         return false;
@@ -331,14 +348,16 @@ bool LedgerWriter::AddBaseAccount(const std::string& base, const std::string& su
         return Fail(error, "account_type must be 1 to 12");
     const std::string key = base + suffix;
     auto stmt = m_db.Prepare("INSERT INTO base_account(key, klen, title, account_type) VALUES (?, ?, ?, ?)");
-    if (!stmt.Valid() || !stmt.Bind(1, key).Bind(2, static_cast<int>(key.size())).Bind(3, title).Bind(4, type).Run())
+    if (!stmt.Valid() ||
+        !stmt.Bind(1, key).Bind(2, static_cast<int>(key.size())).Bind(3, title).Bind(4, type).Run())
         return Fail(error, constraint_reason(m_db, "base account " + key));
     return true;
 }
 
-bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const std::string& c, const std::string& base,
-                              const std::string& suffix, const std::string& title, const std::string& owner, int type,
-                              std::optional<bool> credit, std::string& error) {
+bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const std::string& c,
+                              const std::string& base, const std::string& suffix, const std::string& title,
+                              const std::string& owner, int type, std::optional<bool> credit,
+                              std::string& error) {
     const auto& d = platform::xk_definition();
     if (!check_part(a, d.width[1], "prefix A", error) || !check_part(b, d.width[2], "prefix B", error) ||
         !check_part(c, d.width[3], "prefix C", error) || !check_part(base, d.width[4], "base part", error) ||
@@ -357,16 +376,26 @@ bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const 
     }
     const std::string baseKey = base + suffix;
     const std::string key = prefixKey + baseKey;
-    auto ensureBase = m_db.Prepare("INSERT OR IGNORE INTO base_account(key, klen, title, account_type) VALUES (?, ?, ?, ?)");
-    if (!ensureBase.Valid() ||
-        !ensureBase.Bind(1, baseKey).Bind(2, static_cast<int>(baseKey.size())).Bind(3, title).Bind(4, type).Run())
+    auto ensureBase = m_db.Prepare(
+        "INSERT OR IGNORE INTO base_account(key, klen, title, account_type) VALUES (?, ?, ?, ?)");
+    if (!ensureBase.Valid() || !ensureBase.Bind(1, baseKey)
+                                    .Bind(2, static_cast<int>(baseKey.size()))
+                                    .Bind(3, title)
+                                    .Bind(4, type)
+                                    .Run())
         return Fail(error, constraint_reason(m_db, "base account " + baseKey));
-    auto stmt = m_db.Prepare("INSERT INTO account(key, klen, prefix_key, base_key, title, owner, account_type, is_credit) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    auto stmt = m_db.Prepare(
+        "INSERT INTO account(key, klen, prefix_key, base_key, title, owner, account_type, is_credit) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!stmt.Valid())
         return Fail(error, m_db.LastError());
-    stmt.Bind(1, key).Bind(2, static_cast<int>(key.size())).Bind(3, prefixKey).Bind(4, baseKey).Bind(5, title);
-    stmt.Bind(6, owner).Bind(7, type).Bind(8, credit.value_or(is_credit_type(static_cast<unsigned short>(type))) ? 1 : 0);
+    stmt.Bind(1, key)
+        .Bind(2, static_cast<int>(key.size()))
+        .Bind(3, prefixKey)
+        .Bind(4, baseKey)
+        .Bind(5, title);
+    stmt.Bind(6, owner).Bind(7, type).Bind(
+        8, credit.value_or(is_credit_type(static_cast<unsigned short>(type))) ? 1 : 0);
     if (!stmt.Run())
         return Fail(error, constraint_reason(m_db, "account " + key));
     m_keyCache[platform::toUpper(key)] = key;
@@ -414,8 +443,8 @@ AccountActivity* LedgerWriter::Activity(const std::string& key, std::string& err
     return &m_activity.emplace(key, std::move(pending)).first->second.activity;
 }
 
-bool LedgerWriter::PostActivity(const std::string& account, int basis, int fiscalYear, int period, std::int64_t net,
-                                std::int64_t debit, std::string& error) {
+bool LedgerWriter::PostActivity(const std::string& account, int basis, int fiscalYear, int period,
+                                std::int64_t net, std::int64_t debit, std::string& error) {
     auto key = FindAccount(account);
     if (!key)
         return Fail(error, "account " + account + " does not exist");
@@ -426,11 +455,13 @@ bool LedgerWriter::PostActivity(const std::string& account, int basis, int fisca
     if (period < 1 || period > 13)
         return Fail(error, "period must be 1 to 13");
     if (debit < 0 || debit - net < 0)
-        return Fail(error, "debit must be at least 0 and at least the net amount (credits are debit less net)");
+        return Fail(error,
+                    "debit must be at least 0 and at least the net amount (credits are debit less net)");
     AccountActivity* activity = Activity(*key, error);
     if (!activity)
         return false;
-    if (!activity->IsEmpty() && (fiscalYear < activity->first_year - 50 || fiscalYear > activity->first_year + 50))
+    if (!activity->IsEmpty() &&
+        (fiscalYear < activity->first_year - 50 || fiscalYear > activity->first_year + 50))
         return Fail(error, "fiscal_year lies more than 50 years from the account's other activity");
     PeriodAmounts& p = activity->Year(basis, fiscalYear).periods[static_cast<std::size_t>(period - 1)];
     p.net = net;
@@ -451,7 +482,8 @@ bool LedgerWriter::SetBalance(const std::string& account, int basis, int fiscalY
     if (!type.Valid() || !type.Bind(1, *key).Row())
         return Fail(error, "account " + account + " cannot be read: " + m_db.LastError());
     if (opening != 0 && is_income_statement_type(static_cast<unsigned short>(type.Int(0))))
-        return Fail(error, "an income-statement account has no opening balance: its balance restarts each year");
+        return Fail(error,
+                    "an income-statement account has no opening balance: its balance restarts each year");
     AccountActivity* activity = Activity(*key, error);
     if (!activity)
         return false;
@@ -475,7 +507,8 @@ bool LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& 
     if (basis < 0 || basis > 1)
         return Fail(error, "basis must be accrual or cash");
     std::array<std::int64_t, 26> amounts{};
-    auto read = m_db.Prepare("SELECT amounts FROM budget WHERE fiscal_year = ? AND budget_type = ? AND account = ?");
+    auto read =
+        m_db.Prepare("SELECT amounts FROM budget WHERE fiscal_year = ? AND budget_type = ? AND account = ?");
     if (!read.Valid())
         return Fail(error, m_db.LastError());
     read.Bind(1, fiscalYear).Bind(2, budgetType).Bind(3, *key);
@@ -493,8 +526,9 @@ bool LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& 
     for (std::size_t p = 0; p < 13; ++p)
         amounts[static_cast<std::size_t>(basis) * 13 + p] = periods[p];
     const std::string blob = encode_amounts(amounts);
-    auto write = m_db.Prepare("INSERT INTO budget(fiscal_year, budget_type, account, klen, amounts) VALUES (?, ?, ?, ?, ?) "
-                              "ON CONFLICT(fiscal_year, budget_type, account) DO UPDATE SET amounts = excluded.amounts");
+    auto write = m_db.Prepare(
+        "INSERT INTO budget(fiscal_year, budget_type, account, klen, amounts) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT(fiscal_year, budget_type, account) DO UPDATE SET amounts = excluded.amounts");
     if (!write.Valid())
         return Fail(error, m_db.LastError());
     write.Bind(1, fiscalYear).Bind(2, budgetType).Bind(3, *key).Bind(4, static_cast<int>(key->size()));
@@ -504,10 +538,12 @@ bool LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& 
     return true;
 }
 
-bool LedgerWriter::SetEntity(const std::string& entity, const std::string& federalId, const std::string& otherId,
-                             bool period13, int currentYear, int currentPeriod, std::string& error) {
+bool LedgerWriter::SetEntity(const std::string& entity, const std::string& federalId,
+                             const std::string& otherId, bool period13, int currentYear, int currentPeriod,
+                             std::string& error) {
     if (currentPeriod < 1 || currentPeriod > (period13 ? 13 : 12))
-        return Fail(error, "current_period must lie in the entity's year (1 to " + std::to_string(period13 ? 13 : 12) + ")");
+        return Fail(error, "current_period must lie in the entity's year (1 to " +
+                               std::to_string(period13 ? 13 : 12) + ")");
     if (currentYear < 1900 || currentYear > 9999)
         return Fail(error, "current_year must be from 1900 to 9999");
     if (!entity.empty()) {
@@ -516,26 +552,33 @@ bool LedgerWriter::SetEntity(const std::string& entity, const std::string& feder
         if (level == 1)
             return Fail(error, "the company's fiscal level is 1: the company is its only fiscal entity");
         bool found = false;
-        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?", {std::to_string(level - 1), entity}, found,
-                    error))
+        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
+                    {std::to_string(level - 1), entity}, found, error))
             return false;
         if (!found)
             return Fail(error, "entity " + entity + " is not a prefix of level " + std::to_string(level - 1));
     }
-    auto stmt = m_db.Prepare("INSERT INTO fiscal_entity(key, federal_id, other_id, has_period13, current_year, current_period) "
-                             "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET federal_id = excluded.federal_id, "
-                             "other_id = excluded.other_id, has_period13 = excluded.has_period13, "
-                             "current_year = excluded.current_year, current_period = excluded.current_period");
+    auto stmt = m_db.Prepare(
+        "INSERT INTO fiscal_entity(key, federal_id, other_id, has_period13, current_year, current_period) "
+        "VALUES (?, ?, ?, ?, ?, ?) ON CONFLICT(key) DO UPDATE SET federal_id = excluded.federal_id, "
+        "other_id = excluded.other_id, has_period13 = excluded.has_period13, "
+        "current_year = excluded.current_year, current_period = excluded.current_period");
     if (!stmt.Valid())
         return Fail(error, m_db.LastError());
-    stmt.Bind(1, entity).Bind(2, federalId).Bind(3, otherId).Bind(4, period13 ? 1 : 0).Bind(5, currentYear).Bind(6, currentPeriod);
+    stmt.Bind(1, entity)
+        .Bind(2, federalId)
+        .Bind(3, otherId)
+        .Bind(4, period13 ? 1 : 0)
+        .Bind(5, currentYear)
+        .Bind(6, currentPeriod);
     if (!stmt.Run())
         return Fail(error, "the fiscal entity cannot be written: " + m_db.LastError());
     return true;
 }
 
-bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, int period, const std::string& beginIso,
-                                     const std::string& endIso, std::string& error) {
+bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, int period,
+                                     const std::string& beginIso, const std::string& endIso,
+                                     std::string& error) {
     auto begin = kvDate::FromIso(beginIso);
     auto end = kvDate::FromIso(endIso);
     if (!begin || !end)
@@ -553,14 +596,21 @@ bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, 
     if (!exists(m_db,
                 "SELECT 1 FROM fiscal_period WHERE entity = ? AND begin_date <= ? AND end_date >= ? "
                 "AND NOT (fiscal_year = ? AND period = ?)",
-                {entity, endIso, beginIso, std::to_string(fiscalYear), std::to_string(period)}, overlap, error))
+                {entity, endIso, beginIso, std::to_string(fiscalYear), std::to_string(period)}, overlap,
+                error))
         return false;
     if (overlap)
         return Fail(error, "the period overlaps another period of the entity");
-    auto stmt = m_db.Prepare("INSERT INTO fiscal_period(entity, fiscal_year, period, begin_date, end_date) VALUES (?, ?, ?, ?, ?) "
-                             "ON CONFLICT(entity, fiscal_year, period) DO UPDATE SET begin_date = excluded.begin_date, "
-                             "end_date = excluded.end_date");
-    if (!stmt.Valid() || !stmt.Bind(1, entity).Bind(2, fiscalYear).Bind(3, period).Bind(4, begin->IsoText()).Bind(5, end->IsoText()).Run())
+    auto stmt = m_db.Prepare(
+        "INSERT INTO fiscal_period(entity, fiscal_year, period, begin_date, end_date) VALUES (?, ?, ?, ?, ?) "
+        "ON CONFLICT(entity, fiscal_year, period) DO UPDATE SET begin_date = excluded.begin_date, "
+        "end_date = excluded.end_date");
+    if (!stmt.Valid() || !stmt.Bind(1, entity)
+                              .Bind(2, fiscalYear)
+                              .Bind(3, period)
+                              .Bind(4, begin->IsoText())
+                              .Bind(5, end->IsoText())
+                              .Run())
         return Fail(error, "the period cannot be written: " + m_db.LastError());
     return true;
 }
@@ -572,8 +622,8 @@ bool LedgerWriter::ClearCalendar(const std::string& entity, std::string& error) 
     return true;
 }
 
-bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth, bool period13,
-                                       std::string& error) {
+bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth,
+                                       bool period13, std::string& error) {
     if (lastMonth < 1 || lastMonth > 12)
         return Fail(error, "the fiscal year must end in a month 1 to 12");
     for (int year = firstYear; year < firstYear + years; ++year) {
@@ -606,12 +656,17 @@ bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear,
 bool LedgerWriter::AddPartner(const PartnerInfo& partner, std::string& error) {
     if (partner.number <= 0)
         return Fail(error, "a partner number must be above 0");
-    auto stmt = m_db.Prepare("INSERT INTO partner(number, name, address1, address2, city, state, zip, federal_id) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    auto stmt =
+        m_db.Prepare("INSERT INTO partner(number, name, address1, address2, city, state, zip, federal_id) "
+                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!stmt.Valid())
         return Fail(error, m_db.LastError());
     stmt.Bind(1, static_cast<std::int64_t>(partner.number)).Bind(2, partner.name).Bind(3, partner.address1);
-    stmt.Bind(4, partner.address2).Bind(5, partner.city).Bind(6, partner.state).Bind(7, partner.zip).Bind(8, partner.federal_id);
+    stmt.Bind(4, partner.address2)
+        .Bind(5, partner.city)
+        .Bind(6, partner.state)
+        .Bind(7, partner.zip)
+        .Bind(8, partner.federal_id);
     if (!stmt.Run())
         return Fail(error, constraint_reason(m_db, "partner " + std::to_string(partner.number)));
     return true;
@@ -634,12 +689,18 @@ bool LedgerWriter::AddShare(const std::string& entity, int entry, long partner, 
         return false;
     if (!found)
         return Fail(error, "partner " + std::to_string(partner) + " does not exist");
-    auto stmt = m_db.Prepare("INSERT INTO entity_partner(entity, entry_no, partner, share, text) VALUES (?, ?, ?, ?, ?)");
+    auto stmt = m_db.Prepare(
+        "INSERT INTO entity_partner(entity, entry_no, partner, share, text) VALUES (?, ?, ?, ?, ?)");
     if (!stmt.Valid())
         return Fail(error, m_db.LastError());
-    stmt.Bind(1, entity).Bind(2, entry).Bind(3, static_cast<std::int64_t>(partner)).Bind(4, share).Bind(5, text);
+    stmt.Bind(1, entity)
+        .Bind(2, entry)
+        .Bind(3, static_cast<std::int64_t>(partner))
+        .Bind(4, share)
+        .Bind(5, text);
     if (!stmt.Run())
-        return Fail(error, constraint_reason(m_db, "entry " + std::to_string(entry) + " of entity \"" + entity + "\""));
+        return Fail(error, constraint_reason(m_db, "entry " + std::to_string(entry) + " of entity \"" +
+                                                       entity + "\""));
     return true;
 }
 
@@ -662,12 +723,14 @@ bool LedgerWriter::Flush(std::string& error) {
 // balance, adjustment included) goes into the next year of the first retained-earnings account
 // of that prefix part.
 bool LedgerWriter::CarryYearEndResults(std::string& error) {
-    auto stmt = m_db.Prepare("SELECT key, prefix_key, account_type, activity FROM account ORDER BY klen, key");
+    auto stmt =
+        m_db.Prepare("SELECT key, prefix_key, account_type, activity FROM account ORDER BY klen, key");
     if (!stmt.Valid())
         return Fail(error, m_db.LastError());
     // prefix part (upper-cased) -> basis -> fiscal year -> result
     std::map<std::string, std::array<std::map<int, std::int64_t>, 2>> results;
-    std::map<std::string, std::pair<std::string, AccountActivity>> retained; // prefix part -> first RE account
+    std::map<std::string, std::pair<std::string, AccountActivity>>
+        retained; // prefix part -> first RE account
     while (stmt.Row()) {
         const auto type = static_cast<unsigned short>(stmt.Int(2));
         if (!is_income_statement_type(type) && type != kRetainedEarnings)
@@ -689,7 +752,8 @@ bool LedgerWriter::CarryYearEndResults(std::string& error) {
                 std::int64_t total = years[i].adjustment;
                 for (const PeriodAmounts& p : years[i].periods)
                     total += p.net;
-                results[part][static_cast<std::size_t>(b)][activity.first_year + static_cast<int>(i)] += total;
+                results[part][static_cast<std::size_t>(b)][activity.first_year + static_cast<int>(i)] +=
+                    total;
             }
         }
     }
@@ -730,11 +794,13 @@ bool LedgerWriter::CarryYearEndResults(std::string& error) {
     return true;
 }
 
-bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::string>& row, std::string& error) {
+bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::string>& row,
+                             std::string& error) {
     long long n1 = 0, n2 = 0, n3 = 0;
     switch (kind) {
     case ImportKind::Company:
-        return int_field(row, "accounting_method", 1, 3, n1, error) && int_field(row, "fiscal_level", 1, 4, n2, error) &&
+        return int_field(row, "accounting_method", 1, 3, n1, error) &&
+               int_field(row, "fiscal_level", 1, 4, n2, error) &&
                SetCompany(field(row, "company_name"), static_cast<int>(n1), static_cast<int>(n2), error);
     case ImportKind::Keys: {
         if (!int_field(row, "section", 1, 5, n1, error) || !int_field(row, "width", 0, 20, n2, error))
@@ -756,7 +822,8 @@ bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::s
                          error);
     case ImportKind::BaseAccounts:
         return int_field(row, "account_type", 1, 12, n1, error) &&
-               AddBaseAccount(field(row, "base"), field(row, "suffix"), field(row, "title"), static_cast<int>(n1), error);
+               AddBaseAccount(field(row, "base"), field(row, "suffix"), field(row, "title"),
+                              static_cast<int>(n1), error);
     case ImportKind::Accounts: {
         if (!int_field(row, "account_type", 1, 12, n1, error))
             return false;
@@ -767,8 +834,9 @@ bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::s
                 return Fail(error, "credit must be 0 or 1");
             credit = c == "1";
         }
-        return AddAccount(field(row, "a"), field(row, "b"), field(row, "c"), field(row, "base"), field(row, "suffix"),
-                          field(row, "title"), field(row, "owner"), static_cast<int>(n1), credit, error);
+        return AddAccount(field(row, "a"), field(row, "b"), field(row, "c"), field(row, "base"),
+                          field(row, "suffix"), field(row, "title"), field(row, "owner"),
+                          static_cast<int>(n1), credit, error);
     }
     case ImportKind::Activity: {
         int basis = 0;
@@ -779,13 +847,15 @@ bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::s
             return false;
         if (!row.count("debit") || field(row, "debit").empty())
             debit = net > 0 ? net : 0;
-        return PostActivity(field(row, "account"), basis, static_cast<int>(n1), static_cast<int>(n2), net, debit, error);
+        return PostActivity(field(row, "account"), basis, static_cast<int>(n1), static_cast<int>(n2), net,
+                            debit, error);
     }
     case ImportKind::Balances: {
         int basis = 0;
         std::int64_t opening = 0, adjustment = 0;
         return basis_field(row, basis, error) && int_field(row, "fiscal_year", 1900, 9999, n1, error) &&
-               amount_field(row, "opening", opening, error) && amount_field(row, "adjustment", adjustment, error) &&
+               amount_field(row, "opening", opening, error) &&
+               amount_field(row, "adjustment", adjustment, error) &&
                SetBalance(field(row, "account"), basis, static_cast<int>(n1), opening, adjustment, error);
     }
     case ImportKind::Budgets: {
@@ -799,7 +869,8 @@ bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::s
             if (!amount_field(row, name.c_str(), periods[static_cast<std::size_t>(p - 1)], error))
                 return false;
         }
-        return SetBudget(static_cast<int>(n1), static_cast<int>(n2), field(row, "account"), basis, periods, error);
+        return SetBudget(static_cast<int>(n1), static_cast<int>(n2), field(row, "account"), basis, periods,
+                         error);
     }
     case ImportKind::Entities: {
         const std::string p13 = field(row, "has_period13");
@@ -811,7 +882,8 @@ bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::s
                          static_cast<int>(n1), static_cast<int>(n2), error);
     }
     case ImportKind::Calendars:
-        return int_field(row, "fiscal_year", 1900, 9999, n1, error) && int_field(row, "period", 1, 13, n2, error) &&
+        return int_field(row, "fiscal_year", 1900, 9999, n1, error) &&
+               int_field(row, "period", 1, 13, n2, error) &&
                AddCalendarPeriod(field(row, "entity"), static_cast<int>(n1), static_cast<int>(n2),
                                  field(row, "begin_date"), field(row, "end_date"), error);
     case ImportKind::Partners:
@@ -821,21 +893,25 @@ bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::s
                                       field(row, "zip"), field(row, "federal_id")},
                           error);
     case ImportKind::Shares:
-        return int_field(row, "entry", 1, 65535, n1, error) && int_field(row, "partner", 1, 2147483647, n2, error) &&
+        return int_field(row, "entry", 1, 65535, n1, error) &&
+               int_field(row, "partner", 1, 2147483647, n2, error) &&
                int_field(row, "share", 1, 100000000, n3, error) &&
-               AddShare(field(row, "entity"), static_cast<int>(n1), static_cast<long>(n2), n3, field(row, "text"), error);
+               AddShare(field(row, "entity"), static_cast<int>(n1), static_cast<long>(n2), n3,
+                        field(row, "text"), error);
     }
     return Fail(error, "unknown kind of file");
 }
 
-bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error) {
+bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::string& fileName,
+                          ImportError& error) {
     error = ImportError{fileName, 1, {}};
     const Columns& columns = columns_of(kind);
     std::set<std::string> seen;
     for (const std::string& name : table.header) {
         const std::string n = platform::toLower(platform::trim(name));
-        const bool known = std::find(columns.required.begin(), columns.required.end(), n) != columns.required.end() ||
-                           std::find(columns.optional.begin(), columns.optional.end(), n) != columns.optional.end();
+        const bool known =
+            std::find(columns.required.begin(), columns.required.end(), n) != columns.required.end() ||
+            std::find(columns.optional.begin(), columns.optional.end(), n) != columns.optional.end();
         if (!known) {
             error.reason = "unknown column \"" + name + "\"";
             return false;
@@ -863,8 +939,8 @@ bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::str
         return refuse(1, why);
     for (const CsvRow& row : table.rows) {
         if (row.fields.size() != table.header.size())
-            return refuse(row.line, "the line has " + std::to_string(row.fields.size()) + " fields, the header " +
-                                        std::to_string(table.header.size()));
+            return refuse(row.line, "the line has " + std::to_string(row.fields.size()) +
+                                        " fields, the header " + std::to_string(table.header.size()));
         std::map<std::string, std::string> values;
         for (std::size_t i = 0; i < row.fields.size(); ++i)
             values[platform::toLower(platform::trim(table.header[i]))] = row.fields[i];
@@ -874,11 +950,12 @@ bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::str
     if (kind == ImportKind::Keys) {
         const auto& d = platform::xk_definition();
         if (!d.IsValid(&why))
-            return refuse(table.rows.empty() ? 1 : table.rows.back().line, "the account key is refused: " + why);
+            return refuse(table.rows.empty() ? 1 : table.rows.back().line,
+                          "the account key is refused: " + why);
         bool any = false;
         std::string err;
-        if (exists(m_db, "SELECT 1 FROM prefix UNION ALL SELECT 1 FROM account LIMIT 1", {}, any, err) && any &&
-            d.width != keyBefore.width)
+        if (exists(m_db, "SELECT 1 FROM prefix UNION ALL SELECT 1 FROM account LIMIT 1", {}, any, err) &&
+            any && d.width != keyBefore.width)
             return refuse(table.rows.empty() ? 1 : table.rows.front().line,
                           "the account key cannot change once prefixes or accounts exist");
         if (!platform::xk_store_definition(m_db, d))

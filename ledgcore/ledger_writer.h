@@ -76,8 +76,8 @@ public:
     bool SetBudgetType(int type, const std::string& description, std::string& error);
     bool AddPrefix(const std::string& a, const std::string& b, const std::string& c, const PrefixInfo& info,
                    std::string& error);
-    bool AddBaseAccount(const std::string& base, const std::string& suffix, const std::string& title, int type,
-                        std::string& error);
+    bool AddBaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
+                        int type, std::string& error);
     // `credit` defaults to the side of the account type.
     bool AddAccount(const std::string& a, const std::string& b, const std::string& c, const std::string& base,
                     const std::string& suffix, const std::string& title, const std::string& owner, int type,
@@ -99,12 +99,12 @@ public:
     bool ClearCalendar(const std::string& entity, std::string& error);
     // Twelve monthly periods of fiscal years ending in `lastMonth` of each year, or thirteen 4-week
     // periods (the last taking what is left of the year) when `period13`.
-    bool AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth, bool period13,
-                             std::string& error);
+    bool AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth,
+                             bool period13, std::string& error);
     bool AddPartner(const PartnerInfo& partner, std::string& error);
     // Share in hundred-millionths: more than 0 and at most 100000000.
-    bool AddShare(const std::string& entity, int entry, long partner, std::int64_t share, const std::string& text,
-                  std::string& error);
+    bool AddShare(const std::string& entity, int entry, long partner, std::int64_t share,
+                  const std::string& text, std::string& error);
 
     // Writes the buffered activity now (large ledgers write in steps); Commit does it anyway.
     bool FlushActivity(std::string& error) { return Flush(error); }
@@ -127,7 +127,7 @@ private:
     struct Pending {
         AccountActivity activity;
     };
-    std::map<std::string, Pending> m_activity; // by stored key
+    std::map<std::string, Pending> m_activity;     // by stored key
     std::map<std::string, std::string> m_keyCache; // upper-cased key -> stored key
 };
 

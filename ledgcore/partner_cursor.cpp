@@ -41,7 +41,9 @@ public:
     kvAlpha GetFederalID() override { return Field(6); }
 
 private:
-    kvAlpha Field(int index) const { return m_has ? m_fields[static_cast<std::size_t>(index)] : std::string(); }
+    kvAlpha Field(int index) const {
+        return m_has ? m_fields[static_cast<std::size_t>(index)] : std::string();
+    }
 
     kvioStatus::Status Take(kvioStatus::Status status) {
         m_has = status == kvioStatus::OK;

@@ -79,10 +79,12 @@ bool demo_structure(LedgerWriter& w, std::string& error) {
     const char* divisions[][2] = {{"01", "Fabrication"}, {"02", "Assembly"}, {"03", "Finishing Partnership"}};
     const char* departments[][2] = {{"10", "Production"}, {"20", "Administration"}};
     for (const auto& d : divisions) {
-        if (!w.AddPrefix(d[0], "", "", PrefixInfo{d[1], "100 Mill Road", "", "Springfield", "OH", "45501"}, error))
+        if (!w.AddPrefix(d[0], "", "", PrefixInfo{d[1], "100 Mill Road", "", "Springfield", "OH", "45501"},
+                         error))
             return false;
         for (const auto& dep : departments)
-            if (!w.AddPrefix(d[0], dep[0], "", PrefixInfo::Described(std::string(d[1]) + " " + dep[1]), error))
+            if (!w.AddPrefix(d[0], dep[0], "", PrefixInfo::Described(std::string(d[1]) + " " + dep[1]),
+                             error))
                 return false;
         const bool partnership = std::string(d[0]) == "03";
         if (!w.SetEntity(d[0], partnership ? "31-4455667" : "", "", false, kDemoYear, kDemoPeriod, error) ||
@@ -96,10 +98,11 @@ bool demo_structure(LedgerWriter& w, std::string& error) {
     if (!w.SetEntity("", "31-1234567", "", false, kDemoYear, kDemoPeriod, error) ||
         !w.AddStandardCalendar("", kDemoYear - 2, 4, 12, false, error))
         return false;
-    return w.AddPartner(PartnerInfo{1, "Alder Holdings LLC", "12 Harbor Street", "", "Dayton", "OH", "45402", "36-1111111"},
+    return w.AddPartner(PartnerInfo{1, "Alder Holdings LLC", "12 Harbor Street", "", "Dayton", "OH", "45402",
+                                    "36-1111111"},
                         error) &&
-           w.AddPartner(PartnerInfo{2, "Birch Capital LP", "400 Elm Avenue", "Suite 9", "Columbus", "OH", "43215",
-                                    "36-2222222"},
+           w.AddPartner(PartnerInfo{2, "Birch Capital LP", "400 Elm Avenue", "Suite 9", "Columbus", "OH",
+                                    "43215", "36-2222222"},
                         error) &&
            w.AddShare("03", 1, 1, 60000000, "General partner", error) &&
            w.AddShare("03", 2, 2, 40000000, "Limited partner", error);
@@ -116,7 +119,8 @@ bool demo_activity(LedgerWriter& w, std::string& error) {
             const std::string p = std::string(division) + department;
             auto acct = [&](const char* base) { return p + base; };
             // Opening balances before 2024 (hundredths); capital makes them balance.
-            const std::int64_t cash = 5000000, receivables = 1000000, inventory = 2000000, equipment = 10000000;
+            const std::int64_t cash = 5000000, receivables = 1000000, inventory = 2000000,
+                               equipment = 10000000;
             const std::int64_t payables = 1500000, loan = 6000000;
             for (int basis = 0; basis < 2; ++basis) {
                 const bool accrual = basis == 0;
@@ -157,9 +161,10 @@ bool demo_activity(LedgerWriter& w, std::string& error) {
             // Budgets of 2025 for the income-statement accounts: the original and a revised one.
             for (const char* base : {"4000", "5000", "6000", "7000"}) {
                 const bool revenue = std::string(base) == "4000";
-                const std::int64_t monthly = revenue ? -1200000 : std::string(base) == "5000" ? 700000
-                                             : std::string(base) == "6000"                 ? 250000
-                                                                                           : 25000;
+                const std::int64_t monthly = revenue                       ? -1200000
+                                             : std::string(base) == "5000" ? 700000
+                                             : std::string(base) == "6000" ? 250000
+                                                                           : 25000;
                 for (int type = 1; type <= 2; ++type)
                     for (int basis = 0; basis < 2; ++basis) {
                         std::array<std::int64_t, 13> periods{};
@@ -185,12 +190,13 @@ bool build_demo_company(const std::string& folder, std::string& error) {
         return false;
     }
     LedgerWriter writer(db);
-    return writer.Begin(error) && demo_structure(writer, error) && demo_activity(writer, error) && writer.Commit(error);
+    return writer.Begin(error) && demo_structure(writer, error) && demo_activity(writer, error) &&
+           writer.Commit(error);
 }
 
 bool build_synthetic_ledger(const std::string& folder, const SynthOptions& options, std::string& error) {
-    if (options.accounts < 1 || options.accounts > 999999 || options.prefixes < 1 || options.prefixes > 9999 ||
-        options.years < 1 || options.years > 20) {
+    if (options.accounts < 1 || options.accounts > 999999 || options.prefixes < 1 ||
+        options.prefixes > 9999 || options.years < 1 || options.years > 20) {
         error = "accounts must be 1 to 999999, prefixes 1 to 9999 and years 1 to 20";
         return false;
     }
@@ -206,7 +212,8 @@ bool build_synthetic_ledger(const std::string& folder, const SynthOptions& optio
     platform::AccountKeyDefinition key;
     key.width = {0, 4, 0, 0, 6, 0};
     key.description = {"", "Unit", "", "", "Account", ""};
-    if (!w.Begin(error) || !w.SetKeyDefinition(key, error) || !w.SetCompany("Synthetic ledger", 3, 1, error) ||
+    if (!w.Begin(error) || !w.SetKeyDefinition(key, error) ||
+        !w.SetCompany("Synthetic ledger", 3, 1, error) ||
         !w.SetEntity("", "", "", false, currentYear, 6, error))
         return false;
     std::mt19937_64 random(options.seed);

@@ -22,7 +22,8 @@ class kvioDataFile;
 // equal when their numbers are equal and their module codes are equal without regard to case.
 class kvpoInterfaceID {
 public:
-    kvpoInterfaceID(std::string moduleCode, short number) : m_module(std::move(moduleCode)), m_number(number) {}
+    kvpoInterfaceID(std::string moduleCode, short number)
+        : m_module(std::move(moduleCode)), m_number(number) {}
     virtual ~kvpoInterfaceID() = default;
     kvpoInterfaceID(const kvpoInterfaceID&) = default;
     kvpoInterfaceID& operator=(const kvpoInterfaceID&) = default;
@@ -220,16 +221,16 @@ using kvpoFactory = kvpoIObject* (*)();
 // ones marked; the others exist as names only and are not provided.
 namespace ledgcore {
 inline constexpr const char* kModuleName = "LEDGCORE";
-inline constexpr const char* kNewFiscalEntity = "_gl_new_fiscal_entity";             // provided
+inline constexpr const char* kNewFiscalEntity = "_gl_new_fiscal_entity"; // provided
 inline constexpr const char* kNewAccountBuilder = "_gl_new_account_builder";
-inline constexpr const char* kNewAccountCursor = "_gl_new_account_cursor";           // provided
-inline constexpr const char* kNewBaseAccountCursor = "_gl_new_base_account_cursor";  // provided
-inline constexpr const char* kNewPrefixACursor = "_gl_new_prefix_a_cursor";          // provided
-inline constexpr const char* kNewPrefixBCursor = "_gl_new_prefix_b_cursor";          // provided
-inline constexpr const char* kNewPrefixCCursor = "_gl_new_prefix_c_cursor";          // provided
-inline constexpr const char* kNewPartnerCursor = "_gl_new_partner_cursor";           // provided
+inline constexpr const char* kNewAccountCursor = "_gl_new_account_cursor";          // provided
+inline constexpr const char* kNewBaseAccountCursor = "_gl_new_base_account_cursor"; // provided
+inline constexpr const char* kNewPrefixACursor = "_gl_new_prefix_a_cursor";         // provided
+inline constexpr const char* kNewPrefixBCursor = "_gl_new_prefix_b_cursor";         // provided
+inline constexpr const char* kNewPrefixCCursor = "_gl_new_prefix_c_cursor";         // provided
+inline constexpr const char* kNewPartnerCursor = "_gl_new_partner_cursor";          // provided
 inline constexpr const char* kNewJournalCursor = "_gl_new_journal_cursor";
-inline constexpr const char* kNewBudgetCursor = "_gl_new_budget_cursor";             // provided
+inline constexpr const char* kNewBudgetCursor = "_gl_new_budget_cursor"; // provided
 inline constexpr const char* kNewGlmHeader = "_gl_new_glm_header";
 inline constexpr const char* kNewIcBaseAccountValidator = "_gl_new_ic_base_account_validator";
 inline constexpr const char* kNewAccountLister = "_gl_new_account_lister";

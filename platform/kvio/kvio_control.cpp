@@ -9,7 +9,8 @@
 namespace {
 
 kvioStatus::Status read_failed(const platform::SqliteDb& db, const char* what) {
-    platform::kvio_log(std::string("company store ") + db.Path() + ": " + what + " cannot be read: " + db.LastError());
+    platform::kvio_log(std::string("company store ") + db.Path() + ": " + what +
+                       " cannot be read: " + db.LastError());
     return kvioStatus::IO_ERROR;
 }
 
@@ -25,7 +26,8 @@ kvioStatus::Status xc_get_control_def(xcControlDef& out) {
     auto db = platform::kvio_company_store();
     if (!db)
         return kvioStatus::NOT_OPEN;
-    auto stmt = db->Prepare("SELECT company_name, accounting_method, fiscal_level FROM gl_control WHERE id = 1");
+    auto stmt =
+        db->Prepare("SELECT company_name, accounting_method, fiscal_level FROM gl_control WHERE id = 1");
     if (!stmt.Valid())
         return read_failed(*db, "control data");
     if (stmt.Row()) {

@@ -22,7 +22,8 @@ const char* select_of(short keyNumber) {
 kvioCursor::kvioCursor(const kvioDataFile& file, short keyNumber)
     : m_keyNumber(keyNumber), m_walk(select_of(keyNumber), "klen, key", 2) {
     if (*select_of(keyNumber) == '\0') {
-        platform::kvio_log("data file " + std::to_string(file.FileNum()) + " has no key " + std::to_string(keyNumber));
+        platform::kvio_log("data file " + std::to_string(file.FileNum()) + " has no key " +
+                           std::to_string(keyNumber));
         return;
     }
     if (file.IsOpen()) {
@@ -63,7 +64,8 @@ kvioStatus::Status kvioCursor::Take(kvioStatus::Status status, bool exact) {
             continue;
         }
         if (m_keyNumber == kAccountKey) {
-            m_record = {{"AACCT", key}, {"ATITLE", row.Text(1)}, {"AOWNACT", row.Text(2)}, {"BSBASE", row.Text(3)}};
+            m_record = {
+                {"AACCT", key}, {"ATITLE", row.Text(1)}, {"AOWNACT", row.Text(2)}, {"BSBASE", row.Text(3)}};
         } else {
             m_record = {{"BSBASE", key}, {"ATITLE", row.Text(1)}};
         }

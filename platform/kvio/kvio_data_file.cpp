@@ -2,6 +2,7 @@
 
 #include "platform/core/account_key.h"
 #include "platform/kvio/kvio_log.h"
+#include "platform/kvio/kvio_schema.h"
 
 #include <algorithm>
 #include <map>
@@ -46,7 +47,8 @@ const kvioFile* kvio_find_open_file(const std::string& folder) {
 
 } // namespace platform
 
-kvioFile::kvioFile(OpenMode openMode, ShareMode shareMode, int, int) : m_openMode(openMode), m_shareMode(shareMode) {}
+kvioFile::kvioFile(OpenMode openMode, ShareMode shareMode, int, int)
+    : m_openMode(openMode), m_shareMode(shareMode) {}
 
 kvioFile::kvioFile(short fileNumber) : m_fileNumber(fileNumber) {
     if (const kvioFile* open = xio_find_file(fileNumber)) {
@@ -82,14 +84,15 @@ kvioStatus::Status kvioFile::Open() {
     if (!platform::is_regular_file(path))
         return kvioStatus::OPEN_FAILED;
     auto store = std::make_shared<platform::SqliteDb>();
-    auto mode = m_openMode == ReadOnly ? platform::SqliteDb::Mode::ReadOnly : platform::SqliteDb::Mode::ReadWrite;
+    auto mode =
+        m_openMode == ReadOnly ? platform::SqliteDb::Mode::ReadOnly : platform::SqliteDb::Mode::ReadWrite;
     if (!store->Open(path, mode)) {
         platform::kvio_log("GL master file " + path + " cannot be read: " + store->LastError());
         return kvioStatus::IO_ERROR;
     }
     if (!platform::xk_load_definition(*store)) {
-        platform::kvio_log("GL master file " + path + " has no readable account-key definition: " +
-                           store->LastError());
+        platform::kvio_log("GL master file " + path +
+                           " has no readable account-key definition: " + store->LastError());
         return kvioStatus::IO_ERROR;
     }
     m_store = std::move(store);
@@ -114,15 +117,18 @@ kvioStatus::Status kvioFile::Create() {
     if (m_folder.empty())
         return kvioStatus::OPEN_FAILED;
     platform::SqliteDb db;
-    if (!db.Open(m_folder + "/" + platform::kCompanyStoreName, platform::SqliteDb::Mode::Create))
+    if (!db.Open(m_folder + "/" + platform::kCompanyStoreName, platform::SqliteDb::Mode::Create) ||
+        !platform::kvio_create_schema(db)) {
+        platform::kvio_log("GL master file in " + m_folder + " cannot be made: " + db.LastError());
         return kvioStatus::IO_ERROR;
+    }
     db.Close();
     m_openMode = Update;
     return Open();
 }
 
-kvioStatus::Status kvioFile::PromptedOpen(const std::string& fileType, short fileNumber, const std::string& folder, int,
-                                          bool, bool, bool) {
+kvioStatus::Status kvioFile::PromptedOpen(const std::string& fileType, short fileNumber,
+                                          const std::string& folder, int, bool, bool, bool) {
     SetName(fileType, fileNumber, folder);
     return Open();
 }

@@ -39,8 +39,8 @@ public:
     virtual kvioStatus::Status Create();
     // Opens the file of `fileType` ("GLM": the GL master file, company.sqlite) under `fileNumber`.
     // An empty `folder` means the current company folder. Never prompts: answers a status.
-    virtual kvioStatus::Status PromptedOpen(const std::string& fileType, short fileNumber, const std::string& folder,
-                                            int reserved, bool, bool, bool);
+    virtual kvioStatus::Status PromptedOpen(const std::string& fileType, short fileNumber,
+                                            const std::string& folder, int reserved, bool, bool, bool);
     virtual kvioStatus::Status OpenPrenamed();
     virtual kvioStatus::Status OpenGlobalPrenamed();
     virtual kvioStatus::Status OpenPrenamedWithRegistryPath();

@@ -3,7 +3,6 @@
 #include "platform/kvio/kvio_data_file.h"
 #include "platform/kvio/kvio_log.h"
 
-
 namespace platform {
 
 namespace {

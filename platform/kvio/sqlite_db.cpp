@@ -165,7 +165,8 @@ std::int64_t SqliteStmt::Int(int column) const {
 std::string SqliteStmt::Text(int column) const {
     const unsigned char* text = sqlite3_column_text(m_stmt, column);
     int size = sqlite3_column_bytes(m_stmt, column);
-    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size)) : std::string();
+    return text ? std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size))
+                : std::string();
 }
 
 const void* SqliteStmt::Blob(int column, int* size) const {

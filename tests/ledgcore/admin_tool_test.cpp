@@ -50,7 +50,8 @@ TEST(AdminTool, DemoThenAnImportWithOneBadRowNamesTheLineAndChangesNothing) {
                                                       "02,10,8000,Freight,9\n");
     Result bad = run_tool({"import", company, "accounts", dir.file("accounts.csv")});
     EXPECT_EQ(bad.status, 1);
-    EXPECT_NE(bad.output.find("accounts.csv, line 4: prefix 0199 does not exist"), std::string::npos) << bad.output;
+    EXPECT_NE(bad.output.find("accounts.csv, line 4: prefix 0199 does not exist"), std::string::npos)
+        << bad.output;
     EXPECT_NE(bad.output.find("nothing of the file was imported"), std::string::npos) << bad.output;
     EXPECT_EQ(testsupport::readBytes(company + "/company.sqlite"), before) << "the company is unchanged";
 
@@ -66,7 +67,8 @@ TEST(AdminTool, InitImportAndUsage) {
     testsupport::writeBytes(dir.file("keys.csv"), "section,width,description\n1,3,Region\n4,5,Account\n");
     Result keys = run_tool({"import", company, "keys", dir.file("keys.csv")});
     EXPECT_EQ(keys.status, 0) << keys.output;
-    testsupport::writeBytes(dir.file("prefixes.csv"), "a,description\nNOR,North\n\"SOU\",\"South, and more\"\n");
+    testsupport::writeBytes(dir.file("prefixes.csv"),
+                            "a,description\nNOR,North\n\"SOU\",\"South, and more\"\n");
     Result prefixes = run_tool({"import", company, "prefixes", dir.file("prefixes.csv")});
     EXPECT_EQ(prefixes.status, 0) << prefixes.output;
     EXPECT_NE(prefixes.output.find("2 rows imported"), std::string::npos);

@@ -10,7 +10,8 @@ TEST(Csv, ReadsFieldsQuotesAndLineNumbers) {
     ledgcore::CsvTable t;
     int line = 0;
     std::string error;
-    ASSERT_TRUE(ledgcore::parse_csv("a,b,c\r\n1,\"two, with comma\",\"say \"\"hi\"\"\"\n\n,,\n4,5,6", t, line, error))
+    ASSERT_TRUE(
+        ledgcore::parse_csv("a,b,c\r\n1,\"two, with comma\",\"say \"\"hi\"\"\"\n\n,,\n4,5,6", t, line, error))
         << error;
     EXPECT_EQ(t.header, (std::vector<std::string>{"a", "b", "c"}));
     ASSERT_EQ(t.rows.size(), 3u);

@@ -38,7 +38,8 @@ protected:
     std::vector<std::string> WalkPrefixes(int level, std::vector<int>* statuses = nullptr) {
         auto c = ledgtest::prefix_cursor(level, m_file.get());
         std::vector<std::string> keys;
-        for (int s = c->FetchFirst(false); s == kvioStatus::OK || s == kvioStatus::REFUSED; s = c->FetchNext(false)) {
+        for (int s = c->FetchFirst(false); s == kvioStatus::OK || s == kvioStatus::REFUSED;
+             s = c->FetchNext(false)) {
             keys.push_back(c->GetPrefix().Text());
             if (statuses)
                 statuses->push_back(s);
@@ -83,15 +84,19 @@ TEST_F(LedgerCursors, SeeksAnswerTheirStatuses) {
         const char* found;
     };
     const Seek seeks[] = {
-        {"zz", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchEQ(false)); }, kvioStatus::NOT_FOUND, ""},
-        {"a", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchEQ(false)); }, kvioStatus::NOT_FOUND, ""},
+        {"zz", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchEQ(false)); }, kvioStatus::NOT_FOUND,
+         ""},
+        {"a", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchEQ(false)); }, kvioStatus::NOT_FOUND,
+         ""},
         {"a", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGE(false)); }, kvioStatus::OK, "AB"},
         {"ab", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGT(false)); }, kvioStatus::OK, "ac"},
         {"AD", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGE(false)); }, kvioStatus::OK, "Ad"},
-        {"AD", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGT(false)); }, kvioStatus::AT_END, ""},
+        {"AD", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGT(false)); }, kvioStatus::AT_END,
+         ""},
         // Shorter keys come first: "b" lies before every 2-character key, "ABC" after them all.
         {"b", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGE(false)); }, kvioStatus::OK, "AB"},
-        {"ABC", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGE(false)); }, kvioStatus::AT_END, ""},
+        {"ABC", [](glpoIPrefixCursor& c) { return static_cast<int>(c.FetchGE(false)); }, kvioStatus::AT_END,
+         ""},
     };
     for (const Seek& s : seeks) {
         SCOPED_TRACE(s.key);
@@ -123,7 +128,8 @@ TEST_F(LedgerCursors, AccountsBudgetsAndPartnersSeek) {
     EXPECT_EQ(a->FetchGE(false), kvioStatus::OK);
     EXPECT_EQ(a->GetAccount().Text(), "ac101000");
 
-    auto budget = ledgtest::make<glpoIBudgetCursor>(ledgcore::new_budget_cursor(), glpoInterface::kBudgetCursor);
+    auto budget =
+        ledgtest::make<glpoIBudgetCursor>(ledgcore::new_budget_cursor(), glpoInterface::kBudgetCursor);
     budget->Open(m_file.get());
     budget->SetBudgetRecordKey(2025, 1, "ab101000");
     ASSERT_EQ(budget->FetchEQ(false), kvioStatus::OK);
@@ -134,7 +140,8 @@ TEST_F(LedgerCursors, AccountsBudgetsAndPartnersSeek) {
     EXPECT_EQ(budget->FetchEQ(false), kvioStatus::NOT_FOUND);
     EXPECT_EQ(budget->GetAccrPeriodBudget(1).Hundredths(), 0);
 
-    auto partners = ledgtest::make<glpoIPartnerCursor>(ledgcore::new_partner_cursor(), glpoInterface::kPartnerCursor);
+    auto partners =
+        ledgtest::make<glpoIPartnerCursor>(ledgcore::new_partner_cursor(), glpoInterface::kPartnerCursor);
     partners->Open(0L, m_file.get());
     std::vector<long> numbers;
     for (int s = partners->FetchGE(false); s == kvioStatus::OK; s = partners->FetchNext(false))
@@ -178,15 +185,17 @@ TEST_F(LedgerCursors, KeysThatDifferOnlyInCaseAreRefusedAndTheFileKeepsNothing) 
         const char* reason;
     };
     const Case cases[] = {
-        {ledgcore::ImportKind::Prefixes, ledgcore::CsvTable({"a", "description"}).Add({"ZZ", "new"}).Add({"ab", "dup"}),
-         3, "prefix ab exists already"},
+        {ledgcore::ImportKind::Prefixes,
+         ledgcore::CsvTable({"a", "description"}).Add({"ZZ", "new"}).Add({"ab", "dup"}), 3,
+         "prefix ab exists already"},
         {ledgcore::ImportKind::Accounts,
          ledgcore::CsvTable({"a", "b", "base", "title", "account_type"})
              .Add({"Ad", "10", "3000", "Capital", "5"})
              .Add({"AD", "10", "1000", "Cash again", "1"}),
          3, "account AD101000 exists already"},
-        {ledgcore::ImportKind::Partners, ledgcore::CsvTable({"number", "name"}).Add({"7", "Seven"}).Add({"5", "Again"}),
-         3, "partner 5 exists already"},
+        {ledgcore::ImportKind::Partners,
+         ledgcore::CsvTable({"number", "name"}).Add({"7", "Seven"}).Add({"5", "Again"}), 3,
+         "partner 5 exists already"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);
@@ -200,7 +209,8 @@ TEST_F(LedgerCursors, KeysThatDifferOnlyInCaseAreRefusedAndTheFileKeepsNothing) 
     }
     EXPECT_EQ(WalkPrefixes(1), (std::vector<std::string>{"AB", "ac", "Ad"}));
     EXPECT_EQ(WalkAccounts(), (std::vector<std::string>{"AB101000", "AB102000", "ac101000", "Ad101000"}));
-    auto partners = ledgtest::make<glpoIPartnerCursor>(ledgcore::new_partner_cursor(), glpoInterface::kPartnerCursor);
+    auto partners =
+        ledgtest::make<glpoIPartnerCursor>(ledgcore::new_partner_cursor(), glpoInterface::kPartnerCursor);
     partners->Open(7L, m_file.get());
     EXPECT_EQ(partners->FetchEQ(false), kvioStatus::NOT_FOUND);
 }

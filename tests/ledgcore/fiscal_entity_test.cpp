@@ -16,7 +16,12 @@ constexpr short kFile = 7;
 // the entities are the level L-1 prefixes under "01" (and the company).
 std::unique_ptr<kvioDataFile> build_level(testsupport::LedgerBuilder& b, int level) {
     b.Key({2, 2, 2}, 4).Company(level);
-    b.Prefix("01").Prefix("02").Prefix("01", "10").Prefix("02", "10").Prefix("01", "10", "20").Prefix("02", "10", "20");
+    b.Prefix("01")
+        .Prefix("02")
+        .Prefix("01", "10")
+        .Prefix("02", "10")
+        .Prefix("01", "10", "20")
+        .Prefix("02", "10", "20");
     const char* entity = level == 2 ? "01" : level == 3 ? "0110" : level == 4 ? "011020" : nullptr;
     if (entity)
         b.Entity(entity, 2025, 4, false, "11-1111111").Calendar(entity, 2024, 2);
@@ -32,11 +37,20 @@ TEST(FiscalEntity, OpensTheEntityTheKeyNamesAtEachLevel) {
         const char* federalId; // "" for the company
     };
     const Case cases[] = {
-        {1, "", true, ""},          {1, "011020", true, ""},     {1, "99", true, ""},
-        {2, "", true, ""},          {2, "011020", true, "11-1111111"}, {2, "01", true, "11-1111111"},
-        {2, "021020", false, ""},   {3, "011020", true, "11-1111111"}, {3, "0110", true, "11-1111111"},
-        {3, "01", false, ""},       {3, "", true, ""},           {4, "011020", true, "11-1111111"},
-        {4, "0110", false, ""},     {4, "01-10-20", true, "11-1111111"},
+        {1, "", true, ""},
+        {1, "011020", true, ""},
+        {1, "99", true, ""},
+        {2, "", true, ""},
+        {2, "011020", true, "11-1111111"},
+        {2, "01", true, "11-1111111"},
+        {2, "021020", false, ""},
+        {3, "011020", true, "11-1111111"},
+        {3, "0110", true, "11-1111111"},
+        {3, "01", false, ""},
+        {3, "", true, ""},
+        {4, "011020", true, "11-1111111"},
+        {4, "0110", false, ""},
+        {4, "01-10-20", true, "11-1111111"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.level) + " \"" + c.key + "\"");
@@ -90,10 +104,10 @@ TEST(FiscalEntity, CalendarQuestions) {
         bool ok;
         kvDate expected;
     };
-    const Shift shifts[] = {{0, true, kvDate(9, 30, 2024)},   {-3, true, kvDate(6, 30, 2024)},
-                            {-14, true, kvDate(7, 31, 2023)},  {9, true, kvDate(6, 30, 2025)},
-                            {-26, true, kvDate(7, 31, 2022)},  {-27, false, kvDate()},
-                            {10, false, kvDate()}};
+    const Shift shifts[] = {
+        {0, true, kvDate(9, 30, 2024)}, {-3, true, kvDate(6, 30, 2024)},  {-14, true, kvDate(7, 31, 2023)},
+        {9, true, kvDate(6, 30, 2025)}, {-26, true, kvDate(7, 31, 2022)}, {-27, false, kvDate()},
+        {10, false, kvDate()}};
     for (const Shift& s : shifts) {
         SCOPED_TRACE(s.n);
         EXPECT_EQ(entity->ShiftPeriodEndDate(kvDate(9, 30, 2024), static_cast<short>(s.n), out), s.ok);

@@ -29,7 +29,11 @@ private:
 TEST(DataFiles, ControlDataBudgetSectionsAndFieldDefinitions) {
     testsupport::TempDir dir;
     testsupport::LedgerBuilder b(dir.file("company"));
-    b.Key({2, 0, 0}, 4).Company(2, 1, "Acme Tools").BudgetType(1, "Original").BudgetType(3, "Forecast").Build();
+    b.Key({2, 0, 0}, 4)
+        .Company(2, 1, "Acme Tools")
+        .BudgetType(1, "Original")
+        .BudgetType(3, "Forecast")
+        .Build();
     CurrentCompany current(b.Folder());
 
     xcControlDef control;
@@ -77,7 +81,8 @@ TEST(DataFiles, FieldDescriptionsAreUniqueAndUseXOnlyForTheHistoryYear) {
         const bool history = def.code.rfind("AH", 0) == 0;
         EXPECT_EQ(def.description.find('X') != std::string::npos, history) << def.description;
     }
-    for (const char* code : {"AACCT", "ACBLY10", "AHCDP12", "BCPER13", "CY1P12", "ZVP13YC", "CQTDCR", "QTDACT"})
+    for (const char* code :
+         {"AACCT", "ACBLY10", "AHCDP12", "BCPER13", "CY1P12", "ZVP13YC", "CQTDCR", "QTDACT"})
         EXPECT_TRUE(codes.count(code)) << code;
 }
 
@@ -111,7 +116,8 @@ TEST(DataFiles, HeaderRecordsRoundTripAndAReadOnlyFileRefusesUpdates) {
     kvioDataFile closed(kvioFile::ReadOnly, kvioFile::Shared, 0, 0);
     kvioHeader none(closed, 2);
     EXPECT_EQ(none.Get(false), kvioStatus::NOT_OPEN);
-    EXPECT_EQ(closed.PromptedOpen("GLM", 7, dir.file("nowhere"), 0, false, false, false), kvioStatus::OPEN_FAILED);
+    EXPECT_EQ(closed.PromptedOpen("GLM", 7, dir.file("nowhere"), 0, false, false, false),
+              kvioStatus::OPEN_FAILED);
 }
 
 TEST(DataFiles, HeadingsSplitAtBlanks) {
@@ -135,6 +141,20 @@ TEST(DataFiles, HeadingsSplitAtBlanks) {
         EXPECT_EQ(one, c.first);
         EXPECT_EQ(two, c.second);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(DataFiles, CreateMakesAStoreThatOpens) {
+    testsupport::TempDir dir;
+    kvioDataFile file(kvioFile::Update, kvioFile::Shared, 0, 0);
+    file.SetName("GLM", 9, dir.path());
+    ASSERT_EQ(file.Create(), kvioStatus::OK);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_TRUE(xio_file_open(9));
+    EXPECT_EQ(file.Remove(), kvioStatus::OPEN_FAILED) << "the company store is never removed as a file";
 }
 
 } // namespace

@@ -38,7 +38,8 @@ inline Owned<glpoIAccountCursor> account_cursor(const kvioDataFile* file, const 
     return c;
 }
 
-inline Owned<glpoIPrefixCursor> prefix_cursor(int level, const kvioDataFile* file, const std::string& key = "") {
+inline Owned<glpoIPrefixCursor> prefix_cursor(int level, const kvioDataFile* file,
+                                              const std::string& key = "") {
     auto c = make<glpoIPrefixCursor>(ledgcore::new_prefix_cursor(level),
                                      static_cast<short>(glpoInterface::kPrefixACursor + level - 1));
     c->Open(key, file);

@@ -1,8 +1,8 @@
 // The GL module loaded by name from the install's library folder, as the program loads it, and
 // nothing loaded from anywhere else.
 
-#include "platform/core/plugin_registry.h"
 #include "platform/core/company.h"
+#include "platform/core/plugin_registry.h"
 #include "platform/ledgcore_api.h"
 #include "tests/ledgcore/ledger_test_util.h"
 #include "tests/support/ledger_builder.h"
@@ -39,7 +39,8 @@ TEST(ModuleLoading, TheBuiltModuleLoadsByNameAndMakesEveryObjectKind) {
     ASSERT_NE(handle, 0);
     EXPECT_EQ(xdll_dll_loaded("ledgcore"), handle) << "module names ignore case";
     EXPECT_EQ(platform::xdll_load_module("LEDGCORE"), handle) << "loaded once";
-    EXPECT_EQ(platform::module_library_path("LEDGCORE"), platform::install_library_folder() + "/libledgcore.so");
+    EXPECT_EQ(platform::module_library_path("LEDGCORE"),
+              platform::install_library_folder() + "/libledgcore.so");
 
     for (const Made& m : kMade) {
         SCOPED_TRACE(m.factory);
@@ -60,7 +61,8 @@ TEST(ModuleLoading, TheBuiltModuleLoadsByNameAndMakesEveryObjectKind) {
         EXPECT_EQ(out, nullptr);
         object->Release();
     }
-    for (const char* absent : {ledgcore::kNewJournalCursor, ledgcore::kNewAccountLister, ledgcore::kNewGlmHeader}) {
+    for (const char* absent :
+         {ledgcore::kNewJournalCursor, ledgcore::kNewAccountLister, ledgcore::kNewGlmHeader}) {
         SCOPED_TRACE(absent);
         EXPECT_EQ(xdll_get_function(handle, absent), nullptr);
     }

@@ -30,19 +30,64 @@ struct Definition {
     const char* unformatted;
     const char* formatted;
     const char* mask;
-    const char* prefixPart; // section 6
+    const char* prefixPart;  // section 6
     const char* baseAccount; // section 7
-    const char* abKey;      // section 9
+    const char* abKey;       // section 9
 };
 
 const Definition kDefinitions[] = {
-    {"no prefixes", {0, 0, 0, 0, 6, 0}, "", "", "", "400010", "", "400010", "400010", "XXXXXX", "", "400010", ""},
-    {"one level, suffix", {0, 2, 0, 0, 4, 2}, "01", "", "", "4000", "10", "01400010", "01-4000-10", "XX-XXXX-XX", "01",
-     "400010", "01"},
-    {"two levels", {0, 2, 3, 0, 4, 0}, "01", "ABC", "", "4000", "", "01ABC4000", "01-ABC-4000", "XX-XXX-XXXX", "01ABC",
-     "4000", "01ABC"},
-    {"three levels, suffix", {0, 1, 2, 2, 4, 1}, "A", "bc", "De", "4000", "x", "AbcDe4000x", "A-bc-De-4000-x",
-     "X-XX-XX-XXXX-X", "AbcDe", "4000x", "Abc"},
+    {"no prefixes",
+     {0, 0, 0, 0, 6, 0},
+     "",
+     "",
+     "",
+     "400010",
+     "",
+     "400010",
+     "400010",
+     "XXXXXX",
+     "",
+     "400010",
+     ""},
+    {"one level, suffix",
+     {0, 2, 0, 0, 4, 2},
+     "01",
+     "",
+     "",
+     "4000",
+     "10",
+     "01400010",
+     "01-4000-10",
+     "XX-XXXX-XX",
+     "01",
+     "400010",
+     "01"},
+    {"two levels",
+     {0, 2, 3, 0, 4, 0},
+     "01",
+     "ABC",
+     "",
+     "4000",
+     "",
+     "01ABC4000",
+     "01-ABC-4000",
+     "XX-XXX-XXXX",
+     "01ABC",
+     "4000",
+     "01ABC"},
+    {"three levels, suffix",
+     {0, 1, 2, 2, 4, 1},
+     "A",
+     "bc",
+     "De",
+     "4000",
+     "x",
+     "AbcDe4000x",
+     "A-bc-De-4000-x",
+     "X-XX-XX-XXXX-X",
+     "AbcDe",
+     "4000x",
+     "Abc"},
 };
 
 TEST(AccountKey, BuildsFormatsAndSplitsOnEachDefinition) {
@@ -107,8 +152,8 @@ TEST(AccountKey, DefinitionsThatCannotWorkAreRefused) {
         bool valid;
     };
     const Case cases[] = {
-        {{0, 0, 0, 0, 4, 0}, true},   {{0, 2, 2, 2, 4, 2}, true},  {{0, 0, 2, 0, 4, 0}, false},
-        {{0, 2, 0, 2, 4, 0}, false},  {{0, 2, 2, 2, 0, 0}, false}, {{0, 10, 10, 11, 4, 0}, false},
+        {{0, 0, 0, 0, 4, 0}, true},    {{0, 2, 2, 2, 4, 2}, true},   {{0, 0, 2, 0, 4, 0}, false},
+        {{0, 2, 0, 2, 4, 0}, false},   {{0, 2, 2, 2, 0, 0}, false},  {{0, 10, 10, 11, 4, 0}, false},
         {{0, 10, 10, 10, 4, 0}, true}, {{0, -1, 0, 0, 4, 0}, false},
     };
     for (const Case& c : cases) {

@@ -50,19 +50,19 @@ LedgerBuilder& LedgerBuilder::Prefix(const std::string& a, const std::string& b,
     return Check(m_writer->AddPrefix(a, b, c, ledgcore::PrefixInfo::Described(description), m_error));
 }
 
-LedgerBuilder& LedgerBuilder::BaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
-                                          int type) {
+LedgerBuilder& LedgerBuilder::BaseAccount(const std::string& base, const std::string& suffix,
+                                          const std::string& title, int type) {
     return Check(m_writer->AddBaseAccount(base, suffix, title, type, m_error));
 }
 
 LedgerBuilder& LedgerBuilder::Account(const std::string& a, const std::string& b, const std::string& c,
-                                      const std::string& base, const std::string& suffix, const std::string& title,
-                                      int type) {
+                                      const std::string& base, const std::string& suffix,
+                                      const std::string& title, int type) {
     return Check(m_writer->AddAccount(a, b, c, base, suffix, title, "", type, std::nullopt, m_error));
 }
 
-LedgerBuilder& LedgerBuilder::Activity(const std::string& account, int basis, int year, int period, std::int64_t net,
-                                       std::int64_t debit) {
+LedgerBuilder& LedgerBuilder::Activity(const std::string& account, int basis, int year, int period,
+                                       std::int64_t net, std::int64_t debit) {
     if (debit < 0)
         debit = net > 0 ? net : 0;
     return Check(m_writer->PostActivity(account, basis, year, period, net, debit, m_error));
@@ -78,8 +78,9 @@ LedgerBuilder& LedgerBuilder::Budget(int year, int type, const std::string& acco
     return Check(m_writer->SetBudget(year, type, account, basis, periods, m_error));
 }
 
-LedgerBuilder& LedgerBuilder::Entity(const std::string& key, int currentYear, int currentPeriod, bool period13,
-                                     const std::string& federalId, const std::string& otherId) {
+LedgerBuilder& LedgerBuilder::Entity(const std::string& key, int currentYear, int currentPeriod,
+                                     bool period13, const std::string& federalId,
+                                     const std::string& otherId) {
     return Check(m_writer->SetEntity(key, federalId, otherId, period13, currentYear, currentPeriod, m_error));
 }
 

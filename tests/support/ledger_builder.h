@@ -25,13 +25,16 @@ public:
 
     // Widths of prefixes A, B, C (0 = no such level), the base part and the suffix.
     LedgerBuilder& Key(std::array<int, 3> prefixWidths, int baseWidth, int suffixWidth = 0);
-    LedgerBuilder& Company(int fiscalLevel, int accountingMethod = 3, const std::string& name = "Test company");
+    LedgerBuilder& Company(int fiscalLevel, int accountingMethod = 3,
+                           const std::string& name = "Test company");
     LedgerBuilder& BudgetType(int type, const std::string& description);
     LedgerBuilder& Prefix(const std::string& a, const std::string& b = "", const std::string& c = "",
                           const std::string& description = "");
-    LedgerBuilder& BaseAccount(const std::string& base, const std::string& suffix, const std::string& title, int type);
-    LedgerBuilder& Account(const std::string& a, const std::string& b, const std::string& c, const std::string& base,
-                           const std::string& suffix, const std::string& title, int type);
+    LedgerBuilder& BaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
+                               int type);
+    LedgerBuilder& Account(const std::string& a, const std::string& b, const std::string& c,
+                           const std::string& base, const std::string& suffix, const std::string& title,
+                           int type);
     // Amounts in hundredths; a negative debit means "the debit side of the net alone".
     LedgerBuilder& Activity(const std::string& account, int basis, int year, int period, std::int64_t net,
                             std::int64_t debit = -1);
