@@ -615,6 +615,56 @@ bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, 
     return true;
 }
 
+// Every entity a calendar file touched: its periods, in date order, follow each other day after
+// day and period after period (period 1 of the next year after a year's last period).
+bool LedgerWriter::CheckCalendars(const CsvTable& table, int& line, std::string& error) {
+    std::map<std::string, int> entities; // entity -> first line naming it
+    std::size_t entityColumn = table.header.size();
+    for (std::size_t i = 0; i < table.header.size(); ++i)
+        if (platform::toLower(platform::trim(table.header[i])) == "entity")
+            entityColumn = i;
+    for (const CsvRow& row : table.rows)
+        if (entityColumn < row.fields.size())
+            entities.emplace(platform::trim(row.fields[entityColumn]), row.line);
+    auto stmt =
+        m_db.Prepare("SELECT fiscal_year, period, begin_date, end_date FROM fiscal_period WHERE entity = ? "
+                     "ORDER BY begin_date");
+    if (!stmt.Valid())
+        return Fail(error, m_db.LastError());
+    for (const auto& [entity, firstLine] : entities) {
+        line = firstLine;
+        stmt.Reset();
+        stmt.Bind(1, entity);
+        int lastYear = 0, lastPeriod = 0;
+        std::optional<kvDate> lastEnd;
+        while (stmt.Row()) {
+            const int year = static_cast<int>(stmt.Int(0));
+            const int period = static_cast<int>(stmt.Int(1));
+            const auto begin = kvDate::FromIso(stmt.Text(2));
+            const auto end = kvDate::FromIso(stmt.Text(3));
+            if (!begin || !end)
+                return Fail(error,
+                            "the calendar of entity \"" + entity + "\" holds a date that is not a date");
+            if (lastEnd) {
+                kvDate expected = *lastEnd;
+                expected.AddDays(1);
+                const bool next =
+                    (year == lastYear && period == lastPeriod + 1) || (year == lastYear + 1 && period == 1);
+                if (!(*begin == expected) || !next)
+                    return Fail(error, "the calendar of entity \"" + entity +
+                                           "\" has a gap or is out of order before " + std::to_string(year) +
+                                           " period " + std::to_string(period));
+            }
+            lastYear = year;
+            lastPeriod = period;
+            lastEnd = end;
+        }
+        if (stmt.Failed())
+            return Fail(error, m_db.LastError());
+    }
+    return true;
+}
+
 bool LedgerWriter::ClearCalendar(const std::string& entity, std::string& error) {
     auto stmt = m_db.Prepare("DELETE FROM fiscal_period WHERE entity = ?");
     if (!stmt.Valid() || !stmt.Bind(1, entity).Run())
@@ -946,6 +996,11 @@ bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::str
             values[platform::toLower(platform::trim(table.header[i]))] = row.fields[i];
         if (!ImportRow(kind, values, why))
             return refuse(row.line, why);
+    }
+    if (kind == ImportKind::Calendars) {
+        int line = 0;
+        if (!CheckCalendars(table, line, why))
+            return refuse(line, why);
     }
     if (kind == ImportKind::Keys) {
         const auto& d = platform::xk_definition();

@@ -116,6 +116,7 @@ public:
     std::optional<std::string> FindAccount(const std::string& account);
 
 private:
+    bool CheckCalendars(const CsvTable& table, int& line, std::string& error);
     bool ImportRow(ImportKind kind, const std::map<std::string, std::string>& row, std::string& error);
     bool Flush(std::string& error);
     bool CarryYearEndResults(std::string& error);

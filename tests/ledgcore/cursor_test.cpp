@@ -216,3 +216,47 @@ TEST_F(LedgerCursors, KeysThatDifferOnlyInCaseAreRefusedAndTheFileKeepsNothing) 
 }
 
 } // namespace
+
+namespace {
+
+TEST(CalendarImport, AGapOrOverlapInAnEntitysCalendarIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<std::string>> rows;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"two contiguous years",
+         {{"", "2030", "1", "2029-07-01", "2030-06-30"}, {"", "2031", "1", "2030-07-01", "2031-06-30"}},
+         true},
+        {"a day missing between years",
+         {{"", "2030", "1", "2029-07-01", "2030-06-30"}, {"", "2031", "1", "2030-07-02", "2031-06-30"}},
+         false},
+        {"periods out of order",
+         {{"", "2030", "2", "2029-07-01", "2029-12-31"}, {"", "2030", "1", "2030-01-01", "2030-06-30"}},
+         false},
+        {"overlapping periods",
+         {{"", "2030", "1", "2029-07-01", "2029-12-31"}, {"", "2030", "2", "2029-12-01", "2030-06-30"}},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempDir dir;
+        testsupport::LedgerBuilder b(dir.file("company"));
+        b.Calendar("", 2000, 0).Build(); // no periods yet
+        platform::SqliteDb db;
+        ASSERT_TRUE(db.Open(b.Folder() + "/company.sqlite", platform::SqliteDb::Mode::ReadWrite));
+        ledgcore::CsvTable table({"entity", "fiscal_year", "period", "begin_date", "end_date"});
+        for (const auto& row : c.rows)
+            table.Add(row);
+        ledgcore::LedgerWriter writer(db);
+        ledgcore::ImportError error;
+        EXPECT_EQ(writer.Import(ledgcore::ImportKind::Calendars, table, "calendars.csv", error), c.ok)
+            << error.Text();
+        auto count = db.Prepare("SELECT count(*) FROM fiscal_period");
+        ASSERT_TRUE(count.Row());
+        EXPECT_EQ(count.Int(0), c.ok ? 2 : 0) << "a refused file keeps nothing";
+    }
+}
+
+} // namespace
