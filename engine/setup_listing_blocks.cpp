@@ -1,13 +1,16 @@
 #include "engine/setup_listing_blocks.h"
 
+#include "platform/kvio/kvio_control.h"
+
 namespace {
 
 constexpr short kFirstBudgetSection = 117;
 constexpr short kBudgetTypes = 10;
 
-// Seam for the description of an account-key section; see the header.
-std::string budget_section_description(short) {
-    return {};
+std::string budget_section_description(short section) {
+    std::string text;
+    xk_description(section, 0, text, false);
+    return text;
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "engine/setup_listing_blocks.h"
+#include "platform/core/company.h"
+#include "tests/support/ledger_builder.h"
+#include "tests/support/temp_company.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,14 @@ TEST(TranslateBudgetType, NoneAndOutOfRangeTypes) {
         SCOPED_TRACE(type);
         EXPECT_EQ(translate_budget_type(type), "Error - Invalid budget type");
     }
+}
+
+TEST(TranslateBudgetType, DescriptionsOfTheCompanysBudgetTypes) {
+    testsupport::TempCompany company;
+    testsupport::LedgerBuilder(company.folder()).BudgetType(1, "Original budget").BudgetType(10, "Stretch").Build();
+    EXPECT_EQ(translate_budget_type(1), "Original budget");
+    EXPECT_EQ(translate_budget_type(10), "Stretch");
+    EXPECT_EQ(translate_budget_type(2), "") << "a type the company does not define";
 }
 
 } // namespace
