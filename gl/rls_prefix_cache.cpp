@@ -209,12 +209,28 @@ bool RLSPrefixCacheManager::RangeWalk::LeadsForward(const RLSPrefixCacheObject* 
 }
 
 bool RLSPrefixCacheManager::RangeWalk::DeriveMissing(RLSPrefixCacheObject* object) {
-    auto it = m_cache.m_objects.find(object->m_key);
-    RLSPrefixCacheObject* before = m_cache.m_startOfFile.get();
-    if (it != m_cache.m_objects.begin()) {
-        before = std::prev(it)->second.get();
+    if (object == m_cache.m_startOfFile.get()) {
+        return false; // nothing lies before the start
     }
-    if (StateOf(before) == Known::Unknown || !LeadsForward(before)) {
+    auto it = m_cache.m_objects.find(object->m_key);
+    if (it == m_cache.m_objects.end()) {
+        return false;
+    }
+    // The nearest key before it whose successor in the file is known; keys between that have no
+    // known successor say nothing about the gap.
+    RLSPrefixCacheObject* before = m_cache.m_startOfFile.get();
+    while (it != m_cache.m_objects.begin()) {
+        --it;
+        RLSPrefixCacheObject* candidate = it->second.get();
+        if (LeadsForward(candidate) && StateOf(candidate) != Known::Unknown) {
+            before = candidate;
+            break;
+        }
+        if (StateOf(candidate) == Known::Exists) {
+            return false; // a key of the file whose successor is not known
+        }
+    }
+    if (!LeadsForward(before)) {
         return false;
     }
     RLSPrefixCacheObject* next = before->GetNext();
@@ -234,7 +250,7 @@ int RLSPrefixCacheManager::RangeWalk::Run(RLSPrefixCacheObject* from) {
             break;
         }
         Known known = StateOf(at);
-        if (known == Known::Unknown && DeriveMissing(at)) {
+        if (known != Known::Exists && !LeadsForward(at) && DeriveMissing(at)) {
             known = Known::Missing;
         }
         if (known == Known::Unknown) {

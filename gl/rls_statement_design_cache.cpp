@@ -39,6 +39,7 @@ void RLSStatementDesignCacheObject::Fill(const IOStmtDes* design) {
     if (design == nullptr) {
         m_name = kUnfilledName;
         m_fillFailed = true;
+        m_existence = DOES_NOT_EXIST;
         return;
     }
     RLSCacheManager* manager = GetCacheManager();
@@ -71,8 +72,9 @@ void RLSStatementDesignCacheObject::Fill(const IOStmtDes* design) {
         }
         m_filled = true;
     } catch (const std::exception&) {
-        // What could not be taken in cannot be checked: the design is withheld.
+        // What could not be taken in cannot be checked: the design is withheld as unreadable.
         m_fillFailed = true;
+        m_existence = DOES_NOT_EXIST;
     }
 }
 

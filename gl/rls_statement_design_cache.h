@@ -31,7 +31,7 @@ public:
     void PrintErrors(Report* report, bool noStatementsLeft);
 
     bool m_filled = false;
-    // Made from a record that could not be taken in: never judged printable.
+    // Made from a record that could not be taken in: unreadable, never judged printable.
     bool m_fillFailed = false;
     int m_authorization = AUTHORIZATION_NOT_VERIFIED;
     int m_existence = EXISTENCE_NOT_VERIFIED;

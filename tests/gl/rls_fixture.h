@@ -39,6 +39,8 @@ struct PrefixReads {
         walk.clear();
         exact.clear();
     }
+    // A key whose read answers 99 (the store could not be read), to test I/O failures.
+    std::string failAt;
 };
 
 inline PrefixReads& prefix_reads() {
@@ -91,6 +93,10 @@ public:
 
 private:
     kvioStatus::Status Count(kvioStatus::Status status, bool exact) {
+        if ((status == kvioStatus::OK || status == kvioStatus::REFUSED) && !prefix_reads().failAt.empty() &&
+            platform::equalsNoCase(m_inner->GetPrefix().Text(), prefix_reads().failAt)) {
+            return kvioStatus::IO_ERROR;
+        }
         if (status == kvioStatus::OK || status == kvioStatus::REFUSED) {
             auto& map = exact ? prefix_reads().exact : prefix_reads().walk;
             ++map[platform::toUpper(m_inner->GetPrefix().Text())];
@@ -214,6 +220,7 @@ public:
         RLSCacheManager* manager = GetCacheManager();
         manager->Initialize(m_glm.get());
         prefix_reads().Clear();
+        prefix_reads().failAt.clear();
         return *manager;
     }
 
