@@ -140,7 +140,7 @@ int RLSPrefixGroupCacheObject::CheckAuthorization() {
 }
 
 void RLSPrefixGroupCacheObject::PrintErrors(Report* report, short indent, bool withHeading) {
-    if (report == nullptr || m_statements.empty()) {
+    if (report == nullptr) {
         return;
     }
     const short listIndent = withHeading ? static_cast<short>(indent + kHeadingIndent) : indent;
