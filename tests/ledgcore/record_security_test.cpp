@@ -3,6 +3,7 @@
 // ending a walk; every policy value is enforced alike.
 
 #include "platform/core/account_key.h"
+#include "platform/kvio/kvio_cursor.h"
 #include "platform/security/record_security.h"
 #include "tests/ledgcore/ledger_test_util.h"
 #include "tests/support/ledger_builder.h"
@@ -12,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -172,6 +175,91 @@ TEST_F(ModuleRecordSecurity, SwitchPrivilegeAndMissingRights) {
         EXPECT_EQ(WalkAccounts(), c.accounts);
         EXPECT_EQ(log.contains("security.sqlite cannot be read"), c.removeRights);
     }
+}
+
+// The GL master file's own cursor passes over refused accounts as the module's cursor does.
+TEST_F(ModuleRecordSecurity, TheMasterFilesOwnCursorSkipsRefusedAccounts) {
+    testsupport::ScopedOperator alice("alice");
+    Switch(true);
+    kvioCursor cursor(*m_file, kvioCursor::kAccountKey);
+    std::vector<std::string> keys;
+    for (int s = cursor.FetchFirst(false); s == kvioStatus::OK; s = cursor.FetchNext(false))
+        keys.push_back(cursor.Get("AACCT"));
+    EXPECT_EQ(keys, (std::vector<std::string>{"0110201000", "0110202000", "0340501000"}));
+    cursor.SetKey("0210201000");
+    EXPECT_EQ(cursor.FetchEQ(false), kvioStatus::NOT_FOUND);
+}
+
+struct ToolResult {
+    int status = -1;
+    std::string output;
+};
+
+ToolResult run_tool(const std::vector<std::string>& args) {
+    std::string command = "'" + std::string(ZV_BUILD_DIR) + "/bin/ledgcore-admin'";
+    for (const std::string& a : args)
+        command += " '" + a + "'";
+    command += " 2>&1";
+    ToolResult r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        r.output += buffer.data();
+    const int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The data tool sets up operators, grants and the switch; what it refuses it names and leaves out.
+TEST(AdminToolRecordSecurity, OperatorsGrantsAndTheSwitch) {
+    testsupport::TempDir dir;
+    const std::string company = dir.file("co");
+    ASSERT_EQ(run_tool({"init", company}).status, 0);
+    struct Step {
+        std::vector<std::string> args;
+        int status;
+        const char* output;
+    };
+    const Step steps[] = {
+        {{"grant", company, "dave", "1", "01", "02"}, 1, "no operator dave"},
+        {{"operator", "add", company, "dave", "--name", "Dave"}, 0, "operator dave added"},
+        {{"operator", "add", company, "erin", "--privileged", "yes"}, 0, "added, privileged"},
+        {{"grant", company, "dave", "1", "01", "02"}, 0, "may see 01 to 02"},
+        {{"grant", company, "dave", "4", "01", "02"}, 1, "authorisation definition"},
+        {{"grant", company, "dave", "1", "09", "02"}, 1, "lies after"},
+        {{"security", company, "maybe"}, 2, "usage"},
+        {{"security", company, "on"}, 0, "record security on"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.args[0] + " " + step.args.back());
+        const ToolResult r = run_tool(step.args);
+        EXPECT_EQ(r.status, step.status) << r.output;
+        EXPECT_NE(r.output.find(step.output), std::string::npos) << r.output;
+    }
+    platform::AccountKeyDefinition keys;
+    keys.width = {0, 2, 0, 0, 4, 0};
+    platform::xk_use_definition(keys);
+    platform::record_security_flush();
+    {
+        testsupport::ScopedOperator dave("dave");
+        const auto rights = platform::record_security_rights(company);
+        EXPECT_TRUE(rights->Restricts("GLM"));
+        EXPECT_TRUE(rights->Granted(1, "02"));
+        EXPECT_FALSE(rights->Granted(1, "03"));
+        ASSERT_EQ(rights->Grants().size(), 1u);
+    }
+    platform::record_security_flush();
+    {
+        testsupport::ScopedOperator erin("erin");
+        EXPECT_FALSE(platform::record_security_rights(company)->Restricts("GLM"));
+    }
+    ASSERT_EQ(run_tool({"security", company, "off"}).status, 0);
+    platform::record_security_flush();
+    EXPECT_FALSE(platform::record_security_rights(company)->Enabled("GLM"));
+    platform::record_security_flush();
+    platform::xk_use_definition(platform::AccountKeyDefinition{});
 }
 
 } // namespace
