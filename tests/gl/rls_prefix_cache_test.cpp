@@ -124,6 +124,24 @@ TEST_F(PrefixCacheTest, ExactFetch) {
     EXPECT_EQ(cache.CheckRange("099000", "099999"), FULLY_AUTHORIZED);
 }
 
+// A chain recorded by the prefix-group expansion (011014 seen, linked to 011015 refused) after a
+// prefix judged alone (011013): the range over them is refused, in both page modes.
+TEST_F(PrefixCacheTest, ARefusedPrefixAtTheEndOfAKnownChainCounts) {
+    for (bool detailed : {false, true}) {
+        SCOPED_TRACE(detailed ? "detailed" : "summary");
+        RLSPrefixCacheManager& cache = Start(detailed);
+        cache.GetCacheObject("011013")->CheckExistence(company.Glm());
+        RLSPrefixCacheObject* seen = cache.GetCacheObject("011014");
+        RLSPrefixCacheObject* refused = cache.GetCacheObject("011015");
+        seen->m_existence = refused->m_existence = EXISTS;
+        seen->m_authorization = FULLY_AUTHORIZED;
+        refused->m_authorization = NOT_AUTHORIZED;
+        ASSERT_TRUE(seen->SetNext(refused));
+        EXPECT_EQ(cache.CheckRange("011013", "011016"), NOT_AUTHORIZED);
+        EXPECT_EQ(cache.CheckRange("011013", "011020"), NOT_AUTHORIZED);
+    }
+}
+
 // Links only lead forward: a link back to an earlier or the same key is refused, so no walk can
 // go round in a circle.
 TEST_F(PrefixCacheTest, BackwardLinksAreRefused) {
