@@ -8,7 +8,7 @@
 class FontCharacteristicsClass;
 class RecordStream;
 
-// A whole font of the print formatter, kept as its 66-byte specification and stored byte for byte.
+// A whole font of the print formatter, kept as its 66-byte font record and stored byte for byte.
 // Bold, italic and underline changes go through the font registry, so the font stays one the
 // registry knows.
 class IOFontClass {
@@ -26,7 +26,7 @@ public:
     bool IsUnderline() const { return m_spec.IsUnderline(); }
     const xpf_font_spec& GetFontSpec() const { return m_spec; }
 
-    // Copies the specification field by field; the face name as a terminated text within its slot.
+    // Copies the font record field by field; the face name as a terminated text within its slot.
     void SetFont(const xpf_font_spec* spec);
     void SetFont(short font);
     void SetPointSize(short size) { m_spec.point_size = size; }

@@ -78,7 +78,7 @@ void write_double(double value, RecordStream& stream, std::string_view label);
 void read_bool(bool& value, RecordStream& stream, std::string_view label);
 void write_bool(bool value, RecordStream& stream, std::string_view label);
 
-// The print formatter's 66-byte font specification, byte for byte.
+// The print formatter's 66-byte font record, byte for byte.
 void read_font_spec(xpf_font_spec& spec, RecordStream& stream, std::string_view label);
 void write_font_spec(const xpf_font_spec& spec, RecordStream& stream, std::string_view label);
 

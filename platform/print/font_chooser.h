@@ -8,7 +8,7 @@ class QWidget;
 
 // The font chooser: asks the user for a font, starting from registry font `current`, and answers the
 // registry number of the chosen font, or 0 when the user cancels. The chosen font keeps the words of
-// `current`'s specification that a font dialog does not set (operating system, character set, user
+// `current`'s font record that a font dialog does not set (operating system, character set, user
 // data and filler); face, point size, point width, characteristics and the fixed-pitch bit come from
 // the choice.
 short xpf_font_user_select(QWidget* parent, short current);
@@ -22,7 +22,7 @@ void set_font_chooser_hook(FontChooserHook hook);
 
 // A QFont for a registry font (face, point size, characteristics), as a font dialog shows it.
 QFont qfont_for_font(short font);
-// The registry number of `base`'s specification with face, size and characteristics from `font`.
+// The registry number of `base`'s font record with face, size and characteristics from `font`.
 short font_for_qfont(const QFont& font, short base);
 
 } // namespace platform::print

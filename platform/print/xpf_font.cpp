@@ -19,7 +19,7 @@ std::uint16_t get_word(const std::uint8_t* at) {
     return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
 }
 
-// Process-wide table of registered specifications; index i holds font number i + 1.
+// Process-wide table of registered font records; index i holds font number i + 1.
 class FontRegistry {
 public:
     static FontRegistry& Instance() {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-// The print formatter's font specification and its font registry.
+// The print formatter's font record and its font registry.
 //
-// A font specification is 66 bytes, stored in design files byte for byte, little-endian words:
+// A font record is 66 bytes, stored in design files byte for byte, little-endian words:
 //
 //   offset width part
 //        0     2 originating operating system (kept, not interpreted)
@@ -32,7 +32,7 @@
 // Every byte maps to a field, so FromBytes followed by ToBytes gives back the same 66 bytes; that
 // includes whatever follows the terminator inside the face-name slot.
 //
-// The registry gives each distinct specification a 16-bit number, from 1 up, for the life of the
+// The registry gives each distinct font record a 16-bit number, from 1 up, for the life of the
 // process; numbers are never stored in files. Number 0 means "no font" (to the design: its default).
 inline constexpr std::size_t kFontSpecSize = 66;
 inline constexpr std::size_t kFontFaceSize = 32;
@@ -86,12 +86,12 @@ struct xpf_font_spec {
 // "Arial", 10 points, regular, black).
 short xpf_font_default(short printer);
 
-// A copy of the specification of font `font`, which the caller frees with xpf_fs_destruct (or simply
-// lets go). An unknown number gives the default font's specification, so callers always get one.
+// A copy of the font record of font `font`, which the caller frees with xpf_fs_destruct (or simply
+// lets go). An unknown number gives the default font's record, so callers always get one.
 std::unique_ptr<xpf_font_spec> xpf_fs_construct(short font);
 void xpf_fs_destruct(std::unique_ptr<xpf_font_spec> spec);
 
-// The number of a specification, registering it when no byte-identical one is registered yet.
+// The number of a font record, registering it when no byte-identical one is registered yet.
 // Gives 0 only when the registry is full (32767 fonts).
 short xpf_fs_font_num(const xpf_font_spec& spec);
 
@@ -99,7 +99,7 @@ short xpf_fs_font_num(const xpf_font_spec& spec);
 // is not a registered number.
 short xpf_font_modify(short font, std::uint16_t set, std::uint16_t clear);
 
-// Writes the display name of a specification into `buffer` (always terminated, at most
+// Writes the display name of a font record into `buffer` (always terminated, at most
 // `buffer_size` bytes with the terminator) and returns its length. The face name counts at most
 // `face_size` bytes. Style 0 gives the face alone; any other style adds the size and the
 // characteristics, for example "Arial, 10 pt, Bold Italic".

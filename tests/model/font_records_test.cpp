@@ -147,7 +147,7 @@ const Bytes kSpec = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,             // filler
 };
 
-TEST(IOFont, CurrentRecordKeepsTheSpecificationByteForByte) {
+TEST(IOFont, CurrentRecordKeepsTheFontRecordByteForByte) {
     ASSERT_EQ(kSpec.size(), 66u);
     Bytes record = {0x01, 0x00, 0x00, 0x00};
     record.insert(record.end(), kSpec.begin(), kSpec.end());

@@ -157,7 +157,7 @@ TEST(RecordIoPrimitives, WriteGoldenBytesAndReadThemBack) {
     }
 }
 
-// A font specification with every word distinct, and bytes after the face name's terminator.
+// A font record with every word distinct, and bytes after the face name's terminator.
 const Bytes kFontSpecBytes = {
     0x01, 0x00, 0x02, 0x00,                                                       // os, os version
     'A',  'r',  'i',  'a',  'l',  0x00, 'x',  'y',  0,    0,    0, 0, 0, 0, 0, 0, // face name ...

@@ -57,7 +57,7 @@ TEST(FontSpec, FaceNameStaysInsideItsSlot) {
     EXPECT_EQ(xpf_font_spec::FromBytes(bytes).FaceName(), std::string(32, 'N'));
 }
 
-TEST(FontRegistry, SpecificationRoundTripsByteIdenticallyThroughItsNumber) {
+TEST(FontRegistry, FontRecordRoundTripsByteIdenticallyThroughItsNumber) {
     xpf_font_spec spec = font("Courier New", 9, kFontItalic);
     spec.attributes = kFontAttrFixedPitch;
     spec.SetColour(0x00123456);
@@ -90,7 +90,7 @@ TEST(FontRegistry, ModifyBoldThenGetTheNumberBack) {
     EXPECT_EQ(xpf_font_modify(plain, kFontBold | kFontItalic, 0), xpf_font_modify(bold, kFontItalic, 0));
 }
 
-TEST(FontRegistry, UnknownNumbersGiveNoModificationAndTheDefaultSpecification) {
+TEST(FontRegistry, UnknownNumbersGiveNoModificationAndTheDefaultFontRecord) {
     for (short unknown : {short{0}, short{-3}, short{32000}}) {
         SCOPED_TRACE(unknown);
         EXPECT_EQ(xpf_font_modify(unknown, kFontBold, 0), 0);
