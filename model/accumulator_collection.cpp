@@ -124,26 +124,25 @@ short AccumulatorCollection::WriteOutAccums() {
     }
     std::string path;
     BuildAccumFilename(path);
-    std::optional<store_file::SaveLock> lock = store_file::lock_for_save(path);
-    if (!lock) {
-        return x_io_status() == platform::kIoInUse ? kAccumInUse : kAccumCannotOpenForWrite;
-    }
-    const std::optional<std::uint16_t> onDisk = store_file::stored_generation_level(lock->file, kLevelLabel);
-    if (onDisk && *onDisk != m_generationLevel) {
-        store_file::abandon(*lock);
-        return kAccumLevelChanged;
-    }
-    const std::uint16_t oldLevel = m_generationLevel;
-    IncGenerationLevel();
-    const store_file::ReplaceOutcome outcome =
-        store_file::replace_locked(*lock, [this](RecordStream& stream) { Write(stream); });
-    if (outcome.result == store_file::ReplaceResult::Done) {
+    const store_file::SaveOutcome outcome =
+        store_file::save_levelled(path, {m_generationLevel,
+                                         kLevelLabel,
+                                         store_file::LevelBase::ReplacedFile,
+                                         {},
+                                         [this](RecordStream& stream) { Write(stream); }});
+    switch (outcome.result) {
+    case store_file::SaveResult::Done:
         return kAccumOk;
-    }
-    m_generationLevel = oldLevel;
-    store_file::abandon(*lock);
-    if (outcome.result == store_file::ReplaceResult::ReplaceFailed) {
+    case store_file::SaveResult::InUse:
+        return kAccumInUse;
+    case store_file::SaveResult::CannotOpen:
+        return kAccumCannotOpenForWrite;
+    case store_file::SaveResult::LevelChanged:
+        return kAccumLevelChanged;
+    case store_file::SaveResult::ReplaceFailed:
         return kAccumCannotClose;
+    case store_file::SaveResult::WriteFailed:
+        break;
     }
     if (outcome.ioException) {
         show(platform::format(

@@ -125,43 +125,33 @@ short StmtGrp::WriteStmtGrp(const std::string& name) {
         return kGrpCannotOpenForWrite;
     }
     const bool asNew = m_internalFilename.empty();
-    std::optional<store_file::SaveLock> lock = store_file::lock_for_save(path);
-    if (!lock) {
-        return x_io_status() == platform::kIoInUse ? kGrpInUse : kGrpCannotOpenForWrite;
-    }
-    const std::uint16_t oldLevel = m_generationLevel;
-    if (asNew) {
-        m_generationLevel = 0;
-    } else {
-        // The level is compared with the file the group came from, which is the one being replaced
-        // unless the caller saves under another name without clearing the internal file name.
-        const std::optional<std::uint16_t> onDisk =
-            store_file::same_file(m_internalFilename, lock->file.path())
-                ? store_file::stored_generation_level(lock->file, kLevelLabel)
-                : store_file::stored_generation_level_at(m_internalFilename, kLevelLabel);
-        if (onDisk && *onDisk != m_generationLevel) {
-            store_file::abandon(*lock);
-            return kGrpLevelChanged;
-        }
-    }
-    IncGenerationLevel();
-    const store_file::ReplaceOutcome outcome =
-        store_file::replace_locked(*lock, [this](RecordStream& stream) { Write(stream); });
-    if (outcome.result == store_file::ReplaceResult::Done) {
+    // The level is compared with the file the group came from, which is the one being replaced
+    // unless the caller saves under another name without clearing the internal file name.
+    const store_file::SaveOutcome outcome = store_file::save_levelled(
+        path, {m_generationLevel, kLevelLabel,
+               asNew ? store_file::LevelBase::None : store_file::LevelBase::SourceFile, m_internalFilename,
+               [this](RecordStream& stream) { Write(stream); }});
+    switch (outcome.result) {
+    case store_file::SaveResult::Done:
         if (asNew) {
-            m_internalFilename = lock->file.path();
+            m_internalFilename = outcome.path;
         }
         return kGrpOk;
-    }
-    m_generationLevel = oldLevel;
-    store_file::abandon(*lock);
-    if (outcome.result == store_file::ReplaceResult::ReplaceFailed) {
+    case store_file::SaveResult::InUse:
+        return kGrpInUse;
+    case store_file::SaveResult::CannotOpen:
+        return kGrpCannotOpenForWrite;
+    case store_file::SaveResult::LevelChanged:
+        return kGrpLevelChanged;
+    case store_file::SaveResult::ReplaceFailed:
         return kGrpCannotClose;
+    case store_file::SaveResult::WriteFailed:
+        break;
     }
     if (outcome.failure) {
         show(platform::format(
             "The statement group %s could not be written.  An error occurred while writing %s.",
-            lock->file.path().c_str(), outcome.failure->why().c_str()));
+            outcome.path.c_str(), outcome.failure->why().c_str()));
     }
     return kGrpCannotWrite;
 }

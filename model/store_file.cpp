@@ -140,6 +140,42 @@ void abandon(SaveLock& lock) {
     lock.file.close();
 }
 
+SaveOutcome save_levelled(const std::string& path, LevelledStore store) {
+    SaveOutcome outcome;
+    std::optional<SaveLock> lock = lock_for_save(path);
+    if (!lock) {
+        outcome.result = x_io_status() == platform::kIoInUse ? SaveResult::InUse : SaveResult::CannotOpen;
+        return outcome;
+    }
+    outcome.path = lock->file.path();
+    const std::uint16_t oldLevel = store.level;
+    if (store.base == LevelBase::None) {
+        store.level = 0;
+    } else {
+        const std::optional<std::uint16_t> onDisk =
+            store.base == LevelBase::ReplacedFile || same_file(store.source, lock->file.path())
+                ? stored_generation_level(lock->file, store.levelLabel)
+                : stored_generation_level_at(store.source, store.levelLabel);
+        if (onDisk && *onDisk != store.level) {
+            abandon(*lock);
+            outcome.result = SaveResult::LevelChanged;
+            return outcome;
+        }
+    }
+    ++store.level;
+    const ReplaceOutcome replaced = replace_locked(*lock, store.writeBody);
+    if (replaced.result == ReplaceResult::Done) {
+        return outcome;
+    }
+    store.level = oldLevel;
+    abandon(*lock);
+    outcome.result =
+        replaced.result == ReplaceResult::ReplaceFailed ? SaveResult::ReplaceFailed : SaveResult::WriteFailed;
+    outcome.failure = replaced.failure;
+    outcome.ioException = replaced.ioException;
+    return outcome;
+}
+
 AfterBodyHook set_after_body_hook(AfterBodyHook hook) {
     return std::exchange(after_body_hook(), std::move(hook));
 }

@@ -75,6 +75,44 @@ ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStr
 // Ends a save that did not replace the file: a file that the lock created is removed again.
 void abandon(SaveLock& lock);
 
+// What a save of a store with a generation level compares the level it holds with.
+enum class LevelBase {
+    ReplacedFile, // the file being replaced (a store with one fixed file)
+    SourceFile,   // the file the store was read from, which a save under another name does not replace
+    None,         // nothing: a store saved as new, whose level starts again at 0
+};
+
+// A store with a generation level, as its save sees it. The level is raised by a save and given
+// back when the save fails.
+struct LevelledStore {
+    std::uint16_t& level;
+    std::string_view levelLabel;
+    LevelBase base = LevelBase::ReplacedFile;
+    std::string source; // with LevelBase::SourceFile
+    std::function<void(RecordStream&)> writeBody;
+};
+
+enum class SaveResult {
+    Done,
+    InUse,         // the file is held elsewhere
+    CannotOpen,    // the file could not be opened or made
+    LevelChanged,  // the level on disk is not the one the store holds; nothing was written
+    WriteFailed,   // the body writer threw; the exception is handed back
+    ReplaceFailed, // the body was written, but flushing or renaming it failed
+};
+
+struct SaveOutcome {
+    SaveResult result = SaveResult::Done;
+    std::string path;                   // the locked file (once the lock was taken)
+    std::optional<ZVException> failure; // with WriteFailed: a ZVException from the body writer
+    bool ioException = false;           // the failure was a ZVIOException
+};
+
+// The whole save of a store with a generation level: takes the lock on `path`, refuses when the
+// level on disk has moved on, raises the level, writes the body and puts it in place. A save that
+// fails leaves the file and the level as they were.
+SaveOutcome save_levelled(const std::string& path, LevelledStore store);
+
 // Fault injection for tests: called after the body has been written to the temporary file and
 // before it is flushed and renamed. An exception it throws counts as a failure of the body writer
 // (a full disk); ending the process there is a crash before the rename. Null removes it. Returns the
