@@ -109,25 +109,35 @@ std::string Statement::columnBlob(int column) const {
     return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
 }
 
-std::unique_ptr<Database> Database::open(const std::string& path, Mode mode) {
-    int flags = SQLITE_OPEN_FULLMUTEX;
+sqlite3* open_sqlite_connection(const std::string& path, Database::Mode mode, bool serialized,
+                                std::string& error) {
+    int flags = serialized ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
     switch (mode) {
-    case Mode::ReadOnly:
+    case Database::Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
         break;
-    case Mode::ReadWrite:
+    case Database::Mode::ReadWrite:
         flags |= SQLITE_OPEN_READWRITE;
         break;
-    case Mode::Create:
+    case Database::Mode::Create:
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
-        throw SqlError("opening " + path + ": " + message, rc);
+        return nullptr;
+    }
+    return db;
+}
+
+std::unique_ptr<Database> Database::open(const std::string& path, Mode mode) {
+    std::string error;
+    sqlite3* db = open_sqlite_connection(path, mode, true, error);
+    if (!db) {
+        throw SqlError("opening " + path + ": " + error, SQLITE_CANTOPEN);
     }
     std::unique_ptr<Database> out(new Database(db, path));
     // Another process may hold the store for a moment; wait a little rather than fail at once.

@@ -102,6 +102,12 @@ private:
     std::string m_path;
 };
 
+// Opens a connection with the access of `mode`; nullptr, with the reason in `error`, when it cannot.
+// `serialized` selects SQLite's full mutex, for a connection that threads may share. Both SQLite
+// layers of the platform open their connections here.
+sqlite3* open_sqlite_connection(const std::string& path, Database::Mode mode, bool serialized,
+                                std::string& error);
+
 // Commits at commit(); rolls back when it goes out of scope without.
 class Transaction {
 public:

@@ -10,23 +10,8 @@ SqliteDb::~SqliteDb() {
 
 bool SqliteDb::Open(const std::string& path, Mode mode) {
     Close();
-    int flags = SQLITE_OPEN_NOMUTEX;
-    switch (mode) {
-    case Mode::ReadOnly:
-        flags |= SQLITE_OPEN_READONLY;
-        break;
-    case Mode::ReadWrite:
-        flags |= SQLITE_OPEN_READWRITE;
-        break;
-    case Mode::Create:
-        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
-        break;
-    }
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
-    if (rc != SQLITE_OK) {
-        m_error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        sqlite3_close(db);
+    sqlite3* db = open_sqlite_connection(path, mode, false, m_error);
+    if (!db) {
         return false;
     }
     m_db = db;

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/database.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -15,7 +17,7 @@ class SqliteStmt;
 
 class SqliteDb {
 public:
-    enum class Mode { ReadOnly, ReadWrite, Create };
+    using Mode = Database::Mode;
 
     SqliteDb() = default;
     ~SqliteDb();
