@@ -1,0 +1,569 @@
+#include "gl/custom_prefix_group.h"
+
+#include "gl/account_keys.h"
+#include "gl/glm_data_file.h"
+#include "gl/partner_statements.h"
+#include "gl/prefix_cursor.h"
+#include "gl/prefix_group_expansion.h"
+#include "gl/rls_cache_manager.h"
+#include "gl/rls_cache_util.h"
+#include "gl/rls_prefix_cache.h"
+#include "model/prefix_grp.h"
+#include "platform/core/text.h"
+#include "platform/ledgcore_api.h"
+
+namespace {
+
+bool taken(int status) {
+    return status == kvioStatus::OK || status == kvioStatus::REFUSED;
+}
+
+bool open_entity(glpoIFiscalEntity* entity, GlmDataFile* file, const std::string& key) {
+    return entity != nullptr && file != nullptr &&
+           entity->Open(static_cast<unsigned short>(file->GetFileNumber()), key, 0);
+}
+
+// What every step of one row's expansion shares.
+struct RowContext {
+    const PrefixIOItem& row;
+    StmtPrefixInfoList* statements;
+    bool consolidated;
+    const std::string& name;
+    const std::string& description;
+    GlmDataFile* file;
+    glpoIFiscalEntity* entity; // the group's; may be null
+    const RlsWalk& rls;
+
+    // A new statement, flagged by the verdict, appended at once; its rows.
+    PrefixRowList* Append(int verdict) const {
+        auto statement = new_stmt_prefix_info(name, description);
+        rls.Flag(*statement, verdict);
+        PrefixRowList* rows = &statement->rows;
+        if (statements != nullptr) {
+            statements->push_back(std::move(statement));
+            return rows;
+        }
+        return nullptr;
+    }
+    // Appends a statement made earlier when it received rows, else frees it.
+    void Keep(std::unique_ptr<one_stmt_prefix_info> statement, int verdict) const {
+        if (statement && !statement->rows.empty() && statements != nullptr) {
+            rls.Flag(*statement, verdict);
+            statements->push_back(std::move(statement));
+        }
+    }
+    int Verdict(const std::string& a, const std::string& b, const std::string& c) const {
+        return row_prefix_verdict(a, b, c, file, rls.prefixes, rls.applies);
+    }
+};
+
+// Records the end of file after the last prefix the walk recorded.
+void link_end_of_file(RlsWalk& walk) {
+    if (walk.applies && walk.prefixes != nullptr && walk.current != nullptr) {
+        walk.current->SetNext(walk.prefixes->GetEndOfFileObject());
+    }
+}
+
+int consolidated_partner_row(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
+                             const std::string& b, const std::string& c, bool one_each, int verdict) {
+    PartnerEntityPtr entity = make_partner_entity();
+    if (!open_entity(entity.get(), ctx.file, build_acct_key(a, b, c, "", ""))) {
+        return AUTHORIZATION_NOT_VERIFIED;
+    }
+    std::unique_ptr<one_stmt_prefix_info> made_here;
+    if (one_each) {
+        made_here = new_stmt_prefix_info(ctx.name, ctx.description);
+        rows = &made_here->rows;
+    }
+    int result = AUTHORIZATION_NOT_VERIFIED;
+    PrefixPartner* row = nullptr;
+    const unsigned short n = entity->GetPartnerCount();
+    for (unsigned short i = 1; i <= n && i != 0; ++i) {
+        long partner = 0;
+        double share = 0;
+        if (!partner_share_at(*entity, i, partner, share) || partner == 0) {
+            continue;
+        }
+        if (row == nullptr) {
+            if (!ctx.consolidated && rows == nullptr) {
+                rows = ctx.Append(verdict);
+            }
+            if (rows == nullptr) {
+                break;
+            }
+            add_prefix_row(*rows, a, b, c, partner, share, verdict);
+            row = rows->back().get();
+            result = verdict;
+        } else {
+            row->AddPartner(partner, share);
+        }
+    }
+    ctx.Keep(std::move(made_here), verdict);
+    return result;
+}
+
+int statement_per_entity_partner(const RowContext& ctx, const std::string& a, const std::string& b,
+                                 const std::string& c, int verdict) {
+    int result = AUTHORIZATION_NOT_VERIFIED;
+    if (!open_entity(ctx.entity, ctx.file, build_acct_key(a, b, c, "", ""))) {
+        return result;
+    }
+    const unsigned short n = ctx.entity->GetPartnerCount();
+    for (unsigned short i = 1; i <= n && i != 0; ++i) {
+        long partner = 0;
+        double share = 0;
+        if (!partner_share_at(*ctx.entity, i, partner, share) || partner == 0) {
+            continue;
+        }
+        if (PrefixRowList* rows = ctx.Append(verdict)) {
+            add_prefix_row(*rows, a, b, c, partner, share, verdict);
+            result = verdict;
+        }
+    }
+    return result;
+}
+
+int custom_row_partner_rows(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
+                            const std::string& b, const std::string& c, bool one_each, int verdict) {
+    switch (ctx.row.GetPartnerOpt()) {
+    case PrefixIOItem::ConsolidateAll:
+        return consolidated_partner_row(ctx, rows, a, b, c, one_each, verdict);
+    case PrefixIOItem::OneStatementEach:
+        return statement_per_entity_partner(ctx, a, b, c, verdict);
+    case PrefixIOItem::OneValue: {
+        const long partner = ctx.row.GetPartnerNumber();
+        const double share = prefix_partner_share(partner, a, b, c, ctx.file);
+        if (share == 0) {
+            return AUTHORIZATION_NOT_VERIFIED;
+        }
+        if (!ctx.consolidated && rows == nullptr) {
+            rows = ctx.Append(verdict);
+        }
+        if (rows != nullptr) {
+            add_prefix_row(*rows, a, b, c, partner, share, verdict);
+        }
+        return verdict;
+    }
+    default:
+        if ((!ctx.consolidated && one_each) || rows == nullptr) {
+            rows = ctx.Append(verdict);
+        }
+        if (rows != nullptr) {
+            add_prefix_row(*rows, a, b, c, 0, 0, verdict);
+        }
+        return verdict;
+    }
+}
+
+int custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::string& a, const std::string& b,
+                      bool one_each, int verdict) {
+    const short copt = ctx.row.GetPrefixCOpt();
+    if ((copt != PrefixIOItem::ConsolidateAll && copt != PrefixIOItem::OneStatementEach) ||
+        number_of_prefixes() != 3) {
+        if (copt == PrefixIOItem::OneValue) {
+            const std::string& c = ctx.row.GetPrefixC();
+            return custom_row_partner_rows(ctx, rows, a, b, c, false, ctx.Verdict(a, b, c));
+        }
+        if (verdict == AUTHORIZATION_NOT_VERIFIED) {
+            verdict = ctx.Verdict(a, b, "");
+        }
+        return custom_row_partner_rows(ctx, rows, a, b, "", one_each, verdict);
+    }
+    one_each = false;
+    std::unique_ptr<one_stmt_prefix_info> made_here;
+    if (!ctx.consolidated) {
+        if (copt == PrefixIOItem::OneStatementEach) {
+            one_each = true;
+        } else if (rows == nullptr) {
+            made_here = new_stmt_prefix_info(ctx.name, ctx.description);
+            rows = &made_here->rows;
+        }
+    }
+    RlsWalk walk;
+    int result = AUTHORIZATION_NOT_VERIFIED;
+    PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), ctx.file);
+    int status = cursor.FetchGE(false);
+    std::string fa, fb, fc;
+    while (taken(status)) {
+        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
+        if (!platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b)) {
+            break;
+        }
+        const int v = authorization_from_status(status);
+        walk.Record(a, b, fc, v);
+        const int part = custom_row_partner_rows(ctx, rows, a, b, fc, one_each, v);
+        if (copt == PrefixIOItem::ConsolidateAll) {
+            merge_bi_state_authorization(result, part);
+            if (rls_should_fast_fail(result)) {
+                break;
+            }
+        } else {
+            merge_tri_state_authorization(result, part);
+        }
+        status = cursor.FetchNext(false);
+    }
+    if (walk.applies) {
+        if (taken(status)) {
+            if (!platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b)) {
+                walk.Record(fa, fb, fc, authorization_from_status(status));
+            }
+        } else if (status == kvioStatus::AT_END) {
+            link_end_of_file(walk);
+        } else {
+            result = IO_FAILURE;
+            rls_should_fast_fail(IO_FAILURE);
+        }
+    }
+    ctx.Keep(std::move(made_here), result);
+    return result;
+}
+
+int custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::string& a, int verdict) {
+    const short bopt = ctx.row.GetPrefixBOpt();
+    const int n = number_of_prefixes();
+    if ((bopt != PrefixIOItem::ConsolidateAll && bopt != PrefixIOItem::OneStatementEach) || n < 2) {
+        if (bopt == PrefixIOItem::OneValue) {
+            return custom_row_for_ab(ctx, rows, a, ctx.row.GetPrefixB(), false, AUTHORIZATION_NOT_VERIFIED);
+        }
+        if (verdict == AUTHORIZATION_NOT_VERIFIED) {
+            verdict = ctx.Verdict(a, "", "");
+        }
+        return custom_row_partner_rows(ctx, rows, a, "", "", false, verdict);
+    }
+    bool one_each = false;
+    std::unique_ptr<one_stmt_prefix_info> made_here;
+    if (!ctx.consolidated) {
+        if (bopt == PrefixIOItem::OneStatementEach) {
+            one_each = true;
+        } else if (rows == nullptr) {
+            made_here = new_stmt_prefix_info(ctx.name, ctx.description);
+            rows = &made_here->rows;
+        }
+    }
+    RlsWalk walk;
+    int result = AUTHORIZATION_NOT_VERIFIED;
+    PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
+    int status = cursor.FetchGE(false);
+    std::string fa, fb, fc;
+    while (taken(status)) {
+        split_prefix_key(cursor.GetPrefix(), 2, fa, fb, fc);
+        if (!platform::equalsNoCase(fa, a)) {
+            break;
+        }
+        const int v = authorization_from_status(status);
+        if (n == 2) {
+            walk.Record(a, fb, "", v);
+        }
+        const int part =
+            custom_row_for_ab(ctx, rows, a, fb, one_each, n == 2 ? v : AUTHORIZATION_NOT_VERIFIED);
+        if (bopt == PrefixIOItem::ConsolidateAll) {
+            merge_bi_state_authorization(result, part);
+            if (rls_should_fast_fail(result)) {
+                break;
+            }
+        } else {
+            merge_tri_state_authorization(result, part);
+            if (walk.IOFailureFlagSet()) {
+                break;
+            }
+        }
+        status = cursor.FetchNext(false);
+    }
+    if (n == 2 && walk.applies) {
+        if (taken(status)) {
+            if (!platform::equalsNoCase(fa, a)) {
+                walk.Record(fa, fb, "", authorization_from_status(status));
+            }
+        } else if (status == kvioStatus::AT_END) {
+            link_end_of_file(walk);
+        } else {
+            result = IO_FAILURE;
+            rls_should_fast_fail(IO_FAILURE);
+        }
+    }
+    ctx.Keep(std::move(made_here), result);
+    return result;
+}
+
+void partner_rows_by_partner(glpoIFiscalEntity& entity, PartnerStatementMap& map, const RowContext& ctx,
+                             const std::string& a, const std::string& b, const std::string& c, int verdict) {
+    const unsigned short n = entity.GetPartnerCount();
+    for (unsigned short i = 1; i <= n && i != 0; ++i) {
+        long partner = 0;
+        double share = 0;
+        if (!partner_share_at(entity, i, partner, share)) {
+            continue;
+        }
+        auto& statement = map[static_cast<std::int32_t>(partner)];
+        if (!statement) {
+            statement = new_stmt_prefix_info(ctx.name, ctx.description);
+        }
+        add_prefix_row(statement->rows, a, b, c, partner, share, verdict);
+        ctx.rls.Flag(*statement, verdict);
+    }
+}
+
+void partner_statements_under_ab(const RowContext& ctx, const std::string& a, const std::string& b,
+                                 PartnerStatementMap& map) {
+    RlsWalk walk;
+    PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), ctx.file);
+    int status = cursor.FetchGE(false);
+    std::string fa, fb, fc;
+    while (taken(status)) {
+        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
+        if (!platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b)) {
+            break;
+        }
+        const int v = authorization_from_status(status);
+        walk.Record(a, b, fc, v);
+        if (open_entity(ctx.entity, ctx.file, build_acct_key(a, b, fc, "", ""))) {
+            partner_rows_by_partner(*ctx.entity, map, ctx, a, b, fc, v);
+        }
+        status = cursor.FetchNext(false);
+    }
+    if (status != kvioStatus::AT_END) {
+        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
+        walk.Record(fa, fb, fc, authorization_from_status(status));
+    }
+}
+
+int partner_statements_for_row(const RowContext& ctx, const std::string& a) {
+    PartnerStatementMap map;
+    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    const int n = number_of_prefixes();
+    const short bopt = ctx.row.GetPrefixBOpt();
+    if (bopt == PrefixIOItem::ConsolidateAll) {
+        RlsWalk walk;
+        const int level = n == 2 ? 2 : 3;
+        std::unique_ptr<PrefixCursor> cursor;
+        if (level == 2) {
+            cursor =
+                std::make_unique<PrefixBCursor>(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
+        } else {
+            cursor = std::make_unique<PrefixCCursor>(kvAlpha(prefix_walk_key(build_abc_key(a, "", ""), 3)),
+                                                     ctx.file);
+        }
+        int status = cursor->FetchGE(false);
+        std::string fa, fb, fc;
+        while (taken(status)) {
+            split_prefix_key(cursor->GetPrefix(), level, fa, fb, fc);
+            if (!platform::equalsNoCase(fa, a)) {
+                break;
+            }
+            const int v = authorization_from_status(status);
+            std::string key;
+            bool found = true;
+            if (level == 2) {
+                first_account_key_under_ab(a, key, fb, ctx.file, found);
+            } else {
+                key = build_acct_key(a, fb, fc, "", "");
+            }
+            walk.Record(a, fb, fc, v);
+            if (found && open_entity(ctx.entity, ctx.file, key)) {
+                partner_rows_by_partner(*ctx.entity, map, ctx, a, fb, fc, v);
+            }
+            status = cursor->FetchNext(false);
+        }
+        if (status != kvioStatus::AT_END) {
+            split_prefix_key(cursor->GetPrefix(), level, fa, fb, fc);
+            walk.Record(fa, fb, fc, authorization_from_status(status));
+        }
+        verdict = partner_map_verdict(map);
+        append_partner_statements(map, ctx.statements);
+    } else if (bopt == PrefixIOItem::OneValue) {
+        partner_statements_under_ab(ctx, a, ctx.row.GetPrefixB(), map);
+        verdict = partner_map_verdict(map);
+        append_partner_statements(map, ctx.statements);
+    } else {
+        PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
+        int status = cursor.FetchGE(false);
+        while (taken(status)) {
+            std::string fa, fb, fc;
+            split_prefix_key(cursor.GetPrefix(), 2, fa, fb, fc);
+            if (!platform::equalsNoCase(fa, a)) {
+                break;
+            }
+            partner_statements_under_ab(ctx, a, fb, map);
+            merge_tri_state_authorization(verdict, partner_map_verdict(map));
+            append_partner_statements(map, ctx.statements);
+            status = cursor.FetchNext(false);
+        }
+        // 11 ends this walk normally, as it ends every other walk.
+        if (!taken(status) && status != kvioStatus::AT_END && status != 11) {
+            ctx.rls.IOFailure(verdict);
+        }
+    }
+    return verdict;
+}
+
+// The end of a walk over every prefix A, on a GL with one prefix level under record security.
+void judge_a_walk_end(RlsWalk& walk, int status) {
+    if (!walk.applies || number_of_prefixes() != 1) {
+        return;
+    }
+    if (status == 11 || status == kvioStatus::AT_END) {
+        link_end_of_file(walk);
+    } else if (!taken(status)) {
+        rls_should_fast_fail(IO_FAILURE);
+    }
+}
+
+} // namespace
+
+int row_prefix_verdict(const std::string& a, const std::string& b, const std::string& c, GlmDataFile* file,
+                       RLSPrefixCacheManager* manager, bool applies) {
+    if (!applies || manager == nullptr || file == nullptr) {
+        return AUTHORIZATION_NOT_VERIFIED;
+    }
+    const int n = number_of_prefixes();
+    if (n < 1 || n > 3 || a.empty()) {
+        return AUTHORIZATION_NOT_VERIFIED;
+    }
+    if ((n >= 2 && b.empty()) || (n == 3 && c.empty())) {
+        // The row stands for every full prefix under A (A+B): their verdicts, recorded as met.
+        PrefixRowList scratch;
+        const int folded = (n >= 2 && b.empty()) ? collect_prefixes_under_a(scratch, a, file, 0, 0, 0)
+                                                 : collect_prefixes_under_ab(scratch, a, b, file, 0, 0, 0);
+        return folded == AUTHORIZATION_NOT_VERIFIED ? FULLY_AUTHORIZED : folded;
+    }
+    RLSPrefixCacheObject* known = manager->GetCacheObject(a, n >= 2 ? b : "", n == 3 ? c : "");
+    if (known != nullptr && known->m_authorization != AUTHORIZATION_NOT_VERIFIED) {
+        return known->m_authorization;
+    }
+    std::unique_ptr<PrefixCursor> cursor;
+    if (n == 3) {
+        cursor = std::make_unique<PrefixCCursor>(kvAlpha(prefix_walk_key(build_abc_key(a, b, c), 3)), file);
+    } else if (n == 2) {
+        cursor = std::make_unique<PrefixBCursor>(kvAlpha(prefix_walk_key(build_ab_key(a, b), 2)), file);
+    } else {
+        cursor = std::make_unique<PrefixACursor>(kvAlpha(prefix_walk_key(build_a_key(a), 1)), file);
+    }
+    const int status = cursor->FetchGE(false);
+    RLSPrefixCacheObject* current = nullptr;
+    RLSPrefixCacheObject* previous = nullptr;
+    const std::string rb = n >= 2 ? b : "";
+    const std::string rc = n == 3 ? c : "";
+    if (taken(status)) {
+        std::string fa, fb, fc;
+        split_prefix_key(cursor->GetPrefix(), n, fa, fb, fc);
+        const int v = authorization_from_status(status);
+        if (platform::equalsNoCase(fa, a) && platform::equalsNoCase(fb, rb) &&
+            platform::equalsNoCase(fc, rc)) {
+            record_prefix_verdict(manager, applies, a, rb, rc, v, EXISTS, &current, &previous);
+            return v;
+        }
+        record_prefix_verdict(manager, applies, a, rb, rc, FULLY_AUTHORIZED, DOES_NOT_EXIST, &current,
+                              &previous);
+        record_prefix_verdict(manager, applies, fa, fb, fc, v, EXISTS, &current, &previous);
+        return FULLY_AUTHORIZED;
+    }
+    if (status == kvioStatus::AT_END) {
+        record_prefix_verdict(manager, applies, a, rb, rc, FULLY_AUTHORIZED, DOES_NOT_EXIST, &current,
+                              &previous);
+        if (current != nullptr) {
+            current->SetNext(manager->GetEndOfFileObject());
+        }
+        return FULLY_AUTHORIZED;
+    }
+    return authorization_from_status(status);
+}
+
+void append_partner_statements(PartnerStatementMap& map, StmtPrefixInfoList* statements) {
+    for (auto& [partner, statement] : map) {
+        if (statements != nullptr && statement) {
+            statements->push_back(std::move(statement));
+        }
+    }
+    map.clear();
+}
+
+int partner_map_verdict(const PartnerStatementMap& map) {
+    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    for (const auto& [partner, statement] : map) {
+        if (statement) {
+            merge_tri_state_authorization(verdict,
+                                          statement->fully_authorised ? FULLY_AUTHORIZED : NOT_AUTHORIZED);
+        }
+    }
+    return verdict;
+}
+
+int evaluate_custom_prefix_group(const PrefixGrp& group, StmtPrefixInfoList* statements, GlmDataFile* file) {
+    const RlsWalk rls;
+    const bool one_level = number_of_prefixes() == 1;
+    const bool consolidated = group.GetConsolidationOpt() == PrefixGrp::ConsolidateStatements;
+    const std::string& name = group.GetPrefixGrpName();
+    const std::string& description = group.GetPrefixGrpDesc();
+    std::unique_ptr<one_stmt_prefix_info> whole;
+    PrefixRowList* current = nullptr;
+    if (consolidated) {
+        whole = new_stmt_prefix_info(name, description);
+        current = &whole->rows;
+    }
+    PartnerEntityPtr entity = make_partner_entity();
+    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    for (const PrefixIOItem& row : group.m_prefixes) {
+        const RowContext ctx{row, statements, consolidated, name, description, file, entity.get(), rls};
+        int row_verdict = AUTHORIZATION_NOT_VERIFIED;
+        const short aopt = row.GetPrefixAOpt();
+        if (!consolidated && row.GetPartnerOpt() == PrefixIOItem::OneStatementEach &&
+            (row.GetPrefixBOpt() == PrefixIOItem::ConsolidateAll ||
+             row.GetPrefixCOpt() == PrefixIOItem::ConsolidateAll)) {
+            if (entity) {
+                row_verdict = partner_statements_for_row(ctx, row.GetPrefixA());
+            }
+        } else if (aopt == PrefixIOItem::ConsolidateAll || aopt == PrefixIOItem::OneStatementEach) {
+            PrefixRowList* rows = current;
+            one_stmt_prefix_info* own = nullptr;
+            if (aopt == PrefixIOItem::ConsolidateAll && !consolidated) {
+                rows = ctx.Append(FULLY_AUTHORIZED);
+                own = statements != nullptr && rows != nullptr ? statements->back().get() : nullptr;
+            }
+            RlsWalk walk;
+            PrefixACursor cursor(kvAlpha(std::string()), file);
+            int status = cursor.FetchFirst(false);
+            while (taken(status)) {
+                const std::string a = cursor.GetPrefix();
+                const int v = authorization_from_status(status);
+                if (one_level) {
+                    walk.Record(a, "", "", v);
+                }
+                const int part = custom_row_for_a(ctx, rows, a, v);
+                if (aopt == PrefixIOItem::ConsolidateAll) {
+                    merge_bi_state_authorization(row_verdict, part);
+                    if (rls_should_fast_fail(row_verdict)) {
+                        break;
+                    }
+                } else {
+                    merge_tri_state_authorization(row_verdict, part);
+                }
+                status = cursor.FetchNext(false);
+            }
+            judge_a_walk_end(walk, status);
+            if (own != nullptr) {
+                rls.Flag(*own, row_verdict);
+            }
+        } else if (aopt == PrefixIOItem::OneValue) {
+            row_verdict = custom_row_for_a(ctx, current, row.GetPrefixA(), AUTHORIZATION_NOT_VERIFIED);
+        }
+        if (consolidated) {
+            merge_bi_state_authorization(verdict, row_verdict);
+            if (rls.applies && rls_should_fast_fail(verdict)) {
+                break;
+            }
+        } else {
+            merge_tri_state_authorization(verdict, row_verdict);
+            if (rls.IOFailureFlagSet()) {
+                break;
+            }
+        }
+    }
+    entity.reset();
+    if (whole && !whole->rows.empty()) {
+        rls.Flag(*whole, verdict);
+        if (statements != nullptr) {
+            statements->push_back(std::move(whole));
+        }
+    }
+    return verdict;
+}
