@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "model/font_characteristics_class.h"
@@ -13,3 +14,5 @@ short font_slot_number(const std::unique_ptr<IOFontClass>& slot);
 void set_font_slot(std::unique_ptr<IOFontClass>& slot, short fontNumber);
 // A deep copy of the slot's font, or none.
 std::unique_ptr<IOFontClass> copy_font_slot(const std::unique_ptr<IOFontClass>& slot);
+// Toggles bold (1) or italic (4) of a record's own font; any other value toggles underline.
+void toggle_font_char(IOFontClass& font, std::uint16_t c);

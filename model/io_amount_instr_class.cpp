@@ -110,14 +110,10 @@ bool IOAmountInstrClass::IsUnderline() const {
 
 void IOAmountInstrClass::ToggleFontChar(std::uint16_t c) {
     const std::uint16_t bit = (c == ZVFontBold || c == ZVFontItalic) ? c : std::uint16_t{ZVFontUnderline};
-    if (!m_font) {
-        m_characteristics.ToggleFontChar(bit);
-    } else if (bit == ZVFontBold) {
-        m_font->ToggleBold();
-    } else if (bit == ZVFontItalic) {
-        m_font->ToggleItalic();
+    if (m_font) {
+        toggle_font_char(*m_font, bit);
     } else {
-        m_font->ToggleUnderline();
+        m_characteristics.ToggleFontChar(bit);
     }
 }
 

@@ -121,15 +121,8 @@ bool IOTextChunkClass::IsUnderline() const {
 }
 
 void IOTextChunkClass::ToggleFontChar(std::uint16_t c) {
-    if (!m_font) {
-        return;
-    }
-    if (c == ZVFontBold) {
-        m_font->ToggleBold();
-    } else if (c == ZVFontItalic) {
-        m_font->ToggleItalic();
-    } else {
-        m_font->ToggleUnderline();
+    if (m_font) {
+        toggle_font_char(*m_font, c);
     }
 }
 

@@ -91,17 +91,7 @@ void IOTotalInstrClass::ToggleFontChar(ZVFontChar c) {
         m_characteristics.ToggleFontChar(c);
         return;
     }
-    switch (c) {
-    case ZVFontBold:
-        m_totalFont->ToggleBold();
-        break;
-    case ZVFontItalic:
-        m_totalFont->ToggleItalic();
-        break;
-    default:
-        m_totalFont->ToggleUnderline();
-        break;
-    }
+    toggle_font_char(*m_totalFont, c);
 }
 
 void IOTotalInstrClass::TranslateBeforeUnderlineFlag(std::string& text) const {

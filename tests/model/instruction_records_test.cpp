@@ -408,6 +408,57 @@ TEST(TotalRecord, FontCharacteristicsUseTheTotalFontElseTheLineBits) {
     EXPECT_FALSE(total.m_characteristics.IsItalic());
 }
 
+// With a font of its own, the toggle of an amount line, a total line or a text chunk changes that
+// font and not the line's bits: bold 1 and italic 4 toggle themselves, any other value toggles
+// underline, and a second toggle gives the font back as it was.
+TEST(InstructionRecords, ToggleOnTheRecordsOwnFontFlipsBoldItalicOrElseUnderline) {
+    struct Case {
+        std::uint16_t c;
+        bool bold;
+        bool italic;
+        bool underline;
+    };
+    const Case cases[] = {
+        {ZVFontBold, true, false, false},
+        {ZVFontItalic, false, true, false},
+        {ZVFontUnderline, false, false, true},
+        {7, false, false, true},
+        {0, false, false, true},
+    };
+    const short plain = IOFontClass().GetFontNum();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.c);
+        IOAmountInstrClass amount;
+        amount.SetFont(plain);
+        IOTotalInstrClass total;
+        total.SetTotalFont(plain);
+        IOTextChunkClass chunk("text");
+        chunk.SetFont(plain);
+
+        amount.ToggleFontChar(c.c);
+        total.ToggleFontChar(static_cast<ZVFontChar>(c.c));
+        chunk.ToggleFontChar(c.c);
+        EXPECT_EQ(amount.IsBold(), c.bold);
+        EXPECT_EQ(amount.IsItalic(), c.italic);
+        EXPECT_EQ(amount.IsUnderline(), c.underline);
+        EXPECT_EQ(total.IsBold(), c.bold);
+        EXPECT_EQ(total.IsItalic(), c.italic);
+        EXPECT_EQ(total.IsUnderline(), c.underline);
+        EXPECT_EQ(chunk.IsBold(), c.bold);
+        EXPECT_EQ(chunk.IsItalic(), c.italic);
+        EXPECT_EQ(chunk.IsUnderline(), c.underline);
+        EXPECT_EQ(amount.m_characteristics.GetFontCharacteristics(), 0);
+        EXPECT_EQ(total.m_characteristics.GetFontCharacteristics(), 0);
+
+        amount.ToggleFontChar(c.c);
+        total.ToggleFontChar(static_cast<ZVFontChar>(c.c));
+        chunk.ToggleFontChar(c.c);
+        EXPECT_EQ(amount.GetFontNum(), plain);
+        EXPECT_EQ(total.GetTotalFontNum(), plain);
+        EXPECT_EQ(chunk.GetFont()->GetFontNum(), plain);
+    }
+}
+
 TEST(AmountRecord, OverridingCellsAreJudgedByTheirFieldAndAMissingCellByNothing) {
     IOAmountInstrClass amount;
     struct Cell {
