@@ -30,11 +30,27 @@ bool stillAtPath(int fd, const std::string& path) {
     return byFd.st_dev == byPath.st_dev && byFd.st_ino == byPath.st_ino;
 }
 
+// Whether the file name in `path` is a safe one; a refused name sets the I/O status to kIoBadName.
+bool acceptName(const std::string& path) {
+    if (!isSafeFileName(nameOf(path))) {
+        setIoStatus(kIoBadName);
+        return false;
+    }
+    return true;
+}
+
+// The existing file `path` names (after the case rule); nothing for a refused name as well.
+std::optional<std::string> findSafeExisting(const std::string& path) {
+    if (!acceptName(path)) {
+        return std::nullopt;
+    }
+    return findExisting(path);
+}
+
 } // namespace
 
 std::optional<SharedFile> SharedFile::openLocked(const std::string& path, int flags, int lockKind) {
-    if (!isSafeFileName(nameOf(path))) {
-        setIoStatus(kIoBadName);
+    if (!acceptName(path)) {
         return std::nullopt;
     }
     // A few tries cover a save that replaces the file between our open and our lock.
@@ -61,11 +77,7 @@ std::optional<SharedFile> SharedFile::openLocked(const std::string& path, int fl
 }
 
 std::optional<SharedFile> SharedFile::openRead(const std::string& path) {
-    if (!isSafeFileName(nameOf(path))) {
-        setIoStatus(kIoBadName);
-        return std::nullopt;
-    }
-    const std::optional<std::string> found = findExisting(path);
+    const std::optional<std::string> found = findSafeExisting(path);
     if (!found) {
         return std::nullopt;
     }
@@ -82,11 +94,7 @@ std::optional<SharedFile> SharedFile::openWrite(const std::string& path) {
 
 std::optional<SharedFile> SharedFile::openUpdate(const std::string& path, bool create) {
     if (!create) {
-        if (!isSafeFileName(nameOf(path))) {
-            setIoStatus(kIoBadName);
-            return std::nullopt;
-        }
-        const std::optional<std::string> found = findExisting(path);
+        const std::optional<std::string> found = findSafeExisting(path);
         if (!found) {
             return std::nullopt;
         }
@@ -209,8 +217,7 @@ bool SharedFile::sync() {
 }
 
 bool atomicReplace(const std::string& requested, const std::function<bool(SharedFile&)>& write) {
-    if (!isSafeFileName(nameOf(requested))) {
-        setIoStatus(kIoBadName);
+    if (!acceptName(requested)) {
         return false;
     }
     const std::string path = pathForWriting(requested);
