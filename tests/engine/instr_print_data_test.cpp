@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "engine/blank_instr_class.h"
@@ -13,15 +12,9 @@
 #include "platform/print/printer.h"
 #include "platform/print/text_backend.h"
 #include "platform/print/xpf_font.h"
+#include "tests/engine/golden.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The design listing's lines for the three simple instructions, in the text rendering.
 TEST(InstrPrintData, ListingLinesOfBlankImageAndPageBreak) {
@@ -66,11 +59,7 @@ TEST(InstrPrintData, ListingLinesOfBlankImageAndPageBreak) {
     }
     platform::print::close_printer(printer);
 
-    const std::string golden = std::string(ZV_TEST_SOURCE_DIR) + "/engine/data/design_listing.txt";
-    const std::string expected = read_file(golden);
-    if (rendering.str() != expected) {
-        std::ofstream(golden + ".actual", std::ios::binary) << rendering.str();
-    }
+    const std::string expected = golden_text("engine/data/design_listing.txt", rendering.str());
     EXPECT_EQ(rendering.str(), expected);
 }
 

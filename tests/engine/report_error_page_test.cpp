@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 
 #include "engine/report.h"
@@ -8,17 +7,11 @@
 #include "platform/print/printer.h"
 #include "platform/print/text_backend.h"
 #include "platform/print/xpf_font.h"
+#include "tests/engine/golden.h"
 #include "tests/support/operator_override.h"
 #include "tests/support/recording_log.h"
 
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The heading of the record-security error page, in the text rendering: it starts a page of its
 // own after the statement before it, names the operator, the date and the time, wraps with the
@@ -45,11 +38,7 @@ TEST(ReportErrorPage, HeadingOnAPageOfItsOwnOnce) {
     platform::print::close_printer(printer);
     platform::setClock(nullptr);
 
-    const std::string golden = std::string(ZV_TEST_SOURCE_DIR) + "/engine/data/error_page_heading.txt";
-    const std::string expected = read_file(golden);
-    if (rendering.str() != expected) {
-        std::ofstream(golden + ".actual", std::ios::binary) << rendering.str();
-    }
+    const std::string expected = golden_text("engine/data/error_page_heading.txt", rendering.str());
     EXPECT_EQ(rendering.str(), expected);
     EXPECT_EQ(log.textsOf(42), std::vector<std::string>{"Statement(s) were filtered when printing."});
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/record_io.h"
+#include "tests/model/record_bytes.h"
 
 // Small stand-ins for stored records, enough to nest lists the way designs nest them: an
 // instruction holding total cells holding total ids, and one holding text elements.
@@ -108,14 +109,7 @@ Bytes stored(const InstrList& list) {
     return out.Bytes();
 }
 
-template <class Body> std::string failure(Body&& body) {
-    try {
-        body();
-    } catch (const ZVException& e) {
-        return e.why();
-    }
-    return "<no exception>";
-}
+using record_bytes::failure;
 
 TEST(CountedList, EmptyListIsACountOfZero) {
     EXPECT_EQ(stored({}), (Bytes{0, 0, 0, 0}));

@@ -8,25 +8,14 @@
 #include "model/io_font_class.h"
 #include "model/record_io.h"
 #include "platform/print/xpf_font.h"
+#include "tests/model/record_bytes.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-template <class Body> std::string failure(Body&& body) {
-    try {
-        body();
-    } catch (const ZVException& e) {
-        return e.why();
-    }
-    return "<no exception>";
-}
-
-template <class Record> Bytes stored(const Record& record) {
-    MemoryRecordStream out;
-    record.Write(out);
-    return out.Bytes();
-}
+using record_bytes::failure;
+using record_bytes::written;
 
 short registered(const std::string& face, short size, std::uint16_t modifiers = 0) {
     xpf_font_spec spec;
@@ -83,7 +72,7 @@ TEST(FontCharacteristics, RecordsInBothFormats) {
     FontCharacteristicsClass chars;
     chars.Read(in);
     EXPECT_EQ(chars.GetFontCharacteristics(), 5);
-    EXPECT_EQ(stored(chars), current);
+    EXPECT_EQ(written(chars), current);
 
     const auto old = [](std::uint8_t version) {
         MemoryRecordStream s;
@@ -156,7 +145,7 @@ TEST(IOFont, CurrentRecordKeepsTheFontRecordByteForByte) {
     font.Read(in);
     EXPECT_EQ(font.GetFontSpec().ToBytes(), xpf_font_spec::FromBytes(kSpec.data()).ToBytes());
     EXPECT_TRUE(font.IsUnderline());
-    EXPECT_EQ(stored(font), record);
+    EXPECT_EQ(written(font), record);
 
     // Through the registry and back: the same bytes, the same number.
     const short number = font.GetFontNum();

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for the record tests: stored bytes as a vector, a builder for hand-made older-format
-// records, and the write / read / write round trip.
+// records, the reason a read or write fails, and the write / read / write round trip.
 
 #include <gtest/gtest.h>
 
@@ -85,6 +85,16 @@ template <class Record> void read_all_4x(Record& record, const Bytes& bytes) {
     MemoryRecordStream stream(bytes);
     record.ReadBorland(stream);
     EXPECT_EQ(stream.Remaining(), 0u) << "bytes left after the record";
+}
+
+// The reason of the ZVException that `body` throws, or "<no exception>".
+template <class Body> std::string failure(Body&& body) {
+    try {
+        body();
+    } catch (const ZVException& e) {
+        return e.why();
+    }
+    return "<no exception>";
 }
 
 // The reason of the exception that reading `bytes` raises, or "" when it reads.

@@ -7,6 +7,7 @@
 
 #include "model/record_io.h"
 #include "model/stmt_opts.h"
+#include "tests/model/record_bytes.h"
 
 namespace {
 
@@ -19,14 +20,7 @@ Bytes stored(const StmtOpts& opts, std::size_t capacity = SIZE_MAX) {
     return out.Bytes();
 }
 
-template <class Body> std::string failure(Body&& body) {
-    try {
-        body();
-    } catch (const ZVException& e) {
-        return e.why();
-    }
-    return "<no exception>";
-}
+using record_bytes::failure;
 
 // Version 1: no shrink-to-fit field. Landscape on, rounding to hundreds, "-" for zero.
 const Bytes kVersion1 = {
