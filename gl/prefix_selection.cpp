@@ -353,17 +353,27 @@ void read_entity_fiscal_dates(const PrefixPartner& row, PrefixDateList& dates, G
     const std::string& a = row.m_prefix_a;
     const std::string& b = row.m_prefix_b;
     const std::string& c = row.m_prefix_c;
-    if (!entity || !entity->Open(static_cast<unsigned short>(file->GetFileNumber()),
-                                 build_acct_key(a, b, c, "", ""), 0)) {
+    if (!entity) {
+        return;
+    }
+    const auto number = static_cast<unsigned short>(file->GetFileNumber());
+    // A row that leaves a level empty may name no entity of its own (its entities lie below it);
+    // the company then tells the entity level, and only the walks below the row add dates.
+    const bool own = entity->Open(number, build_acct_key(a, b, c, "", ""), 0);
+    if (!own && (!c.empty() || !entity->Open(number, std::string(), 0))) {
         return;
     }
     switch (entity->GetLevel()) {
     case 2:
-        add_prefix_date_info(dates, *entity, a, "", "", &row);
+        if (own) {
+            add_prefix_date_info(dates, *entity, a, "", "", &row);
+        }
         break;
     case 3:
         if (!b.empty()) {
-            add_prefix_date_info(dates, *entity, a, b, "", &row);
+            if (own) {
+                add_prefix_date_info(dates, *entity, a, b, "", &row);
+            }
         } else {
             // The row stands for all of A: every A+B under it is an entity of its own.
             PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), file);
@@ -379,7 +389,9 @@ void read_entity_fiscal_dates(const PrefixPartner& row, PrefixDateList& dates, G
         break;
     case 4:
         if (!c.empty()) {
-            add_prefix_date_info(dates, *entity, a, b, c, &row);
+            if (own) {
+                add_prefix_date_info(dates, *entity, a, b, c, &row);
+            }
         } else {
             PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), file);
             for (int status = cursor.FetchGE(false); status == kvioStatus::OK;
