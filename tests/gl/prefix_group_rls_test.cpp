@@ -76,10 +76,12 @@ protected:
 // met is cached in the order met.
 TEST_F(PrefixGroupsUnderSecurity, StandardWalksFlagWithheldPrefixes) {
     Start();
+    // A prefix judged earlier in the run keeps that verdict.
+    Prefixes().GetCacheObject("012030")->m_authorization = NOT_AUTHORIZED;
     StmtPrefixInfoList out;
     EXPECT_EQ(evaluate_prefix_group(standard("All", 0, 1), &out, company->Glm(), nullptr), 2);
     EXPECT_EQ(statements_text(out), (Texts{"-01.10.20|01.10.21|01.20.30|02.10.40!2"}));
-    EXPECT_EQ(verdicts(Prefixes()), "011020=4/1 011021=4/1 012030=4/1 021040=2/1 ");
+    EXPECT_EQ(verdicts(Prefixes()), "011020=4/1 011021=4/1 012030=2/0 021040=2/1 ");
     EXPECT_EQ(Prefixes().FindCacheObject("011020")->GetNext(), Prefixes().FindCacheObject("011021"));
     EXPECT_EQ(Prefixes().FindCacheObject("012030")->GetNext(), Prefixes().FindCacheObject("021040"));
 
@@ -247,6 +249,23 @@ TEST_F(PrefixGroupsUnderSecurity, ReconcileDropsDesignsThatNeedAGroup) {
     EXPECT_TRUE(run.empty());
     EXPECT_EQ(designs.GetCacheObject("Bal")->m_authorization, NOT_AUTHORIZED);
     EXPECT_EQ(designs.GetCacheObject("Inc")->m_authorization, NOT_AUTHORIZED);
+
+    // An entity-comparison design whose own group was withheld leaves the run with its statements.
+    designs.GetCacheObject("Compare")->m_entityComparison = true;
+    run = {"Compare.ZVD", "Other.ZVD"};
+    add_item(items, "Compare");
+    add_item(items, "Other");
+    ECGroupList ec;
+    ec.push_back(std::make_unique<ZVECGroupEntry>());
+    ec.back()->design_name = "Compare";
+    ec.back()->authorized = false;
+    ec.back()->stmt_prefix_lists.push_back(new_stmt_prefix_info("G", ""));
+    reconcile_designs_and_prefix_groups(nullptr, nullptr, run, items, &ec);
+    EXPECT_TRUE(ec.empty());
+    EXPECT_EQ(run, (Texts{"Other.ZVD"}));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items.front()->name, "Other");
+    EXPECT_EQ(designs.GetCacheObject("Compare")->m_authorization, NOT_AUTHORIZED);
 }
 
 // The final filter keeps designs judged 4 and entity-comparison designs judged 4; the rest go.
