@@ -4,7 +4,9 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,16 @@ const Bytes kInfoAndPixels = {
     0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00,                         // pixels
 };
 
+// The same picture as a BMP file: the 14-byte file header ("BM", file size, reserved, offset of the
+// pixels), then the info header and pixels.
 Bytes bmp_file() {
-    Bytes file = {'B', 'M', 0x3E, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00};
-    file.insert(file.end(), kInfoAndPixels.begin(), kInfoAndPixels.end());
+    const std::uint8_t fileHeader[] = {'B',  'M',  0x3E, 0x00, 0x00, 0x00, 0x00,
+                                       0x00, 0x00, 0x00, 0x36, 0x00, 0x00, 0x00};
+    // Sized once and filled by copying: appending to a vector that is exactly full makes an optimising
+    // g++ 12 warn (falsely) that the copy writes past the old storage.
+    Bytes file(sizeof fileHeader + kInfoAndPixels.size());
+    const auto pixelsAt = std::copy(std::begin(fileHeader), std::end(fileHeader), file.begin());
+    std::copy(kInfoAndPixels.begin(), kInfoAndPixels.end(), pixelsAt);
     return file;
 }
 
