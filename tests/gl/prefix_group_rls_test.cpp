@@ -298,3 +298,55 @@ TEST_F(PrefixGroupsUnderSecurity, FilterKeepsOnlyAuthorisedDesigns) {
 }
 
 } // namespace
+
+namespace {
+
+// One prefix level, entities per prefix A, alice sees 01 only; partner 3 is listed in 02 alone.
+class OneLevelUnderSecurity : public testing::Test {
+protected:
+    testsupport::ScopedOperator signedOn{"alice"};
+    prefixtest::PrefixLedger ledger{1, {"01", "02", "03"}, 2, [](testsupport::LedgerBuilder& b) {
+                                        b.Entity("01", 2025, 1).Entity("02", 2025, 1).Entity("03", 2025, 1);
+                                        b.Partner(3, "Three").Share("02", 1, 3, 50000000);
+                                        b.RecordSecurity(true).Operator("alice").Grant("alice", 1, "01",
+                                                                                       "01");
+                                    }};
+    void SetUp() override {
+        platform::record_security_flush();
+        ASSERT_TRUE(GetCacheManager()->Initialize(ledger.Glm()));
+        ASSERT_TRUE(GetCacheManager()->GetRLSPreprocessingNecessary());
+    }
+    void TearDown() override { RLSCacheManager::Terminate(); }
+};
+
+TEST_F(OneLevelUnderSecurity, EachPrefixAStatement) {
+    StmtPrefixInfoList out;
+    EXPECT_EQ(evaluate_prefix_group(standard("Each", 0, 0), &out, ledger.Glm(), nullptr), 3);
+    EXPECT_EQ(statements_text(out), (Texts{"01..", "-02..!2", "-03..!2"}));
+    EXPECT_EQ(verdicts(*GetCacheManager()->getPrefixCM()), "01=4/1 02=2/1 03=2/1 ");
+}
+
+// The partner's walk records every prefix A it passes, whether the partner holds a share in it or
+// not; without the detailed error page it stops at the first refusal.
+TEST_F(OneLevelUnderSecurity, PartnerWalkRecordsEveryPrefix) {
+    for (bool detailed : {true, false}) {
+        SCOPED_TRACE(detailed ? "detailed" : "summary");
+        {
+            GlmDataFile glm(prefixtest::kFileNumber + 1, kvioFile::Update, kvioFile::Shared);
+            zvSettings settings(glm);
+            settings.Get(false);
+            settings.SetPrintErrorPage(true);
+            settings.SetPrintEnhancedErrorInfo(detailed);
+            ASSERT_EQ(settings.Update(), kvioStatus::OK);
+        }
+        ASSERT_TRUE(GetCacheManager()->Initialize(ledger.Glm()));
+        StmtPrefixInfoList out;
+        EXPECT_EQ(single_partner_statement(&out, "P", "", ledger.Glm(), 3), 2);
+        EXPECT_EQ(statements_text(out), (Texts{"-02..@3:0.5!2"}));
+        EXPECT_EQ(verdicts(*GetCacheManager()->getPrefixCM()),
+                  detailed ? "01=4/1 02=2/1 03=2/1 " : "01=4/1 02=2/1 ");
+        expect_chains_lead_forward(*GetCacheManager()->getPrefixCM());
+    }
+}
+
+} // namespace
