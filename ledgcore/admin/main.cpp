@@ -8,9 +8,11 @@
 #include "platform/kvio/sqlite_db.h"
 #include "platform/security/record_security.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,10 +44,12 @@ int fail(const std::string& text) {
     return 1;
 }
 
+// A whole decimal number; one beyond the range of long long is refused, not clamped.
 bool number(const std::string& text, long long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtoll(text.c_str(), &end, 10);
-    return !text.empty() && end && *end == '\0';
+    return !text.empty() && end && *end == '\0' && errno != ERANGE;
 }
 
 // Options after the folder: "--name value" pairs.
@@ -126,6 +130,9 @@ int run_synth(const std::vector<std::string>& args) {
     for (const auto& [key, value] : opts) {
         long long n = 0;
         if (!number(value, n) || n < 0)
+            return usage();
+        // A size beyond int would wrap round into some other, possibly valid, size.
+        if (key != "seed" && n > std::numeric_limits<int>::max())
             return usage();
         if (key == "accounts")
             synth.accounts = static_cast<int>(n);

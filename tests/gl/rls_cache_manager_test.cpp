@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "gl/glm_data_file_policy_changer.h"
 #include "gl/rls_accumulator_cache.h"
 #include "gl/rls_prefix_cache.h"
@@ -103,6 +105,11 @@ TEST_F(RLSCacheManagerTest, ErrorPageSettingsAreReadWhenRecordSecurityApplies) {
 
 // A second set-up ends the first; Uninitialize forgets the run's file; Terminate with no manager
 // does nothing; the library's shutdown ends the manager.
+// A copied manager or policy changer would end or restore the same run twice.
+static_assert(!std::is_copy_constructible_v<RLSCacheManager> && !std::is_copy_assignable_v<RLSCacheManager>);
+static_assert(!std::is_copy_constructible_v<GlmDataFilePolicyChanger> &&
+              !std::is_copy_assignable_v<GlmDataFilePolicyChanger>);
+
 TEST_F(RLSCacheManagerTest, Lifecycle) {
     RLSCacheManager::Terminate();
     RLSCacheManager::Terminate();

@@ -90,4 +90,36 @@ TEST(DemoCompany, TheModuleReadsItsCurrentBalancesAsBalancedAndItsPartnership) {
     EXPECT_EQ(s1 + s2, 100000000.0);
 }
 
+// The demo's shape: three divisions (prefix A) of two departments each (prefix B), about 80
+// accounts, and two budgets.
+TEST(DemoCompany, ThreeDivisionsOfTwoDepartmentsAndTwoBudgets) {
+    testsupport::TempDir dir;
+    std::string error;
+    ASSERT_TRUE(ledgcore::build_demo_company(dir.file("demo"), error)) << error;
+    platform::SqliteDb db;
+    ASSERT_TRUE(db.Open(dir.file("demo") + "/company.sqlite", platform::SqliteDb::Mode::ReadOnly));
+    struct Count {
+        const char* what;
+        const char* sql;
+        std::int64_t low, high;
+    };
+    const Count counts[] = {
+        {"divisions", "SELECT count(*) FROM prefix WHERE level = 1", 3, 3},
+        {"departments", "SELECT count(*) FROM prefix WHERE level = 2", 6, 6},
+        {"divisions without two departments",
+         "SELECT count(*) FROM prefix a WHERE a.level = 1 AND "
+         "(SELECT count(*) FROM prefix b WHERE b.level = 2 AND substr(b.key, 1, a.klen) = a.key) <> 2",
+         0, 0},
+        {"accounts", "SELECT count(*) FROM account", 70, 90},
+        {"budgets", "SELECT count(*) FROM (SELECT DISTINCT fiscal_year, budget_type FROM budget)", 2, 2},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(c.what);
+        auto stmt = db.Prepare(c.sql);
+        ASSERT_TRUE(stmt.Row());
+        EXPECT_GE(stmt.Int(0), c.low);
+        EXPECT_LE(stmt.Int(0), c.high);
+    }
+}
+
 } // namespace
