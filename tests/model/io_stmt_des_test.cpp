@@ -504,4 +504,24 @@ TEST(DesignPrintObjects, EachBodyRecordGetsItsBoundPrintObjectAndTheDesignMovesI
     EXPECT_EQ(raw->m_header.size(), 1u);
 }
 
+TEST_F(DesignFile, CrashBeforeTheRenameLeavesTheOldFileWhole) {
+    auto design = full_design();
+    ASSERT_EQ(design->WriteStmtDes("D", nullptr), IOStmtDes::kDesOk);
+    const std::string before = onDisk("D");
+    const int code = store_fixtures::in_child([&] {
+        design->SetStmtDesDesc("changed");
+        store_file::set_after_body_hook([] { ::_exit(42); });
+        design->WriteStmtDes("D", nullptr);
+        return 0;
+    });
+    EXPECT_EQ(code, 42);
+    EXPECT_EQ(onDisk("D"), before);
+    // What the dead save left behind is no design.
+    EXPECT_EQ(platform::listFiles(company.typeFolder("ZVD"), "*.ZVD"), std::vector<std::string>{"D.ZVD"});
+    short status = -1;
+    auto back = read("D", false, status);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->GetStmtDesDesc(), design->GetStmtDesDesc());
+}
+
 } // namespace

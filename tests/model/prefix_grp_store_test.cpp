@@ -3,6 +3,8 @@
 #include <string>
 
 #include "model/prefix_grp_collection.h"
+#include "model/store_file.h"
+#include "platform/core/file_names.h"
 #include "platform/core/shared_file.h"
 #include "platform/core/terminology.h"
 #include "tests/model/store_fixtures.h"
@@ -279,6 +281,51 @@ TEST(PrefixGroupRecords, EqualityAndOrder) {
     PrefixGrp group = sample_group("G");
     group.ClearPrefixList();
     EXPECT_TRUE(group.m_prefixes.empty());
+}
+
+TEST_F(PrefixGroupStore, FailedWriteKeepsTheOldFileAndTheOldLevel) {
+    put(current_file(3, {"A"}));
+    Status status{};
+    const auto groups = read(status);
+    ASSERT_TRUE(groups);
+    groups->m_prefixGrps.push_back(sample_group("B"));
+    store_file::set_after_body_hook([] { throw ZVIOException("prefix group name"); });
+    boxes.answer(IDOK);
+    EXPECT_EQ(groups->WritePrefixGrpCollection("PREFIXES"), Status::kPrefixCannotWrite);
+    store_file::set_after_body_hook(nullptr);
+    EXPECT_EQ(
+        boxes.lastText(),
+        "The prefix group file could not be written.  An error occurred while writing prefix group name.");
+    EXPECT_EQ(onDisk(), as_text(current_file(3, {"A"})));
+    EXPECT_EQ(groups->GetGenerationLevel(), 3);
+    EXPECT_EQ(platform::listFiles(company.typeFolder("ZVP"), "*"), std::vector<std::string>{"PREFIXES.ZVP"});
+    // The next save still matches the file and raises the level once.
+    EXPECT_EQ(groups->WritePrefixGrpCollection("PREFIXES"), Status::kPrefixOk);
+    EXPECT_EQ(onDisk(), as_text(current_file(4, {"A", "B"})));
+}
+
+TEST_F(PrefixGroupStore, CrashBeforeTheRenameLeavesTheOldFileWhole) {
+    put(current_file(3, {"A"}));
+    const int code = in_child([] {
+        Status status{};
+        const auto groups = PrefixGrpCollection::ReadPrefixGrpCollection("PREFIXES", &status);
+        if (!groups) {
+            return 99;
+        }
+        groups->m_prefixGrps.clear();
+        store_file::set_after_body_hook([] { ::_exit(42); });
+        groups->WritePrefixGrpCollection("PREFIXES");
+        return 0;
+    });
+    EXPECT_EQ(code, 42);
+    EXPECT_EQ(onDisk(), as_text(current_file(3, {"A"})));
+    EXPECT_EQ(platform::listFiles(company.typeFolder("ZVP"), "*.ZVP"),
+              std::vector<std::string>{"PREFIXES.ZVP"});
+    Status status{};
+    const auto after = read(status);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->m_prefixGrps.size(), 1u);
+    EXPECT_EQ(after->WritePrefixGrpCollection("PREFIXES"), Status::kPrefixOk);
 }
 
 } // namespace
