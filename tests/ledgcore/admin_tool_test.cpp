@@ -145,4 +145,107 @@ TEST(AdminTool, SynthBuildsTheSameLedgerFromTheSameSeed) {
     }
 }
 
+// Every kind of CSV file the tool imports, read back through the module; then one bad line in a
+// file of each of several kinds names its file and line and keeps nothing of that file.
+TEST(AdminTool, EachKindOfFileImportsAndReadsBackThroughTheModule) {
+    testsupport::TempDir dir;
+    const std::string company = dir.file("csv");
+    ASSERT_EQ(run_tool({"init", company, "--name", "Csv Works", "--year", "2025"}).status, 0);
+    struct Import {
+        const char* kind;
+        const char* text;
+    };
+    const Import imports[] = {
+        {"keys", "section,width,description\n1,2,Division\n4,4,Account\n"},
+        {"budget-types", "budget_type,description\n2,Revised\n"},
+        {"prefixes", "a,description,city\n01,\"North, upper\",Oslo\n"},
+        {"accounts", "a,base,title,account_type\n01,1000,Cash,1\n01,4000,Sales,7\n"},
+        {"activity", "account,basis,fiscal_year,period,net,debit\n"
+                     "011000,accrual,2025,1,100.00,150.00\n"
+                     "011000,accrual,2025,2,-20.50,\n"
+                     "011000,accrual,2025,3,10,\n"
+                     "011000,accrual,2025,4,1000,\n"
+                     "011000,cash,2025,1,40.25,\n"
+                     "014000,accrual,2025,1,-100,0\n"},
+        {"balances", "account,basis,fiscal_year,opening\n011000,accrual,2025,500.00\n"},
+        {"budgets", "fiscal_year,budget_type,account,basis,p1,p2,p3,p4,p5,p6,p7,p8,p9,p10,p11,p12\n"
+                    "2025,2,011000,accrual,1,2,3,4,5,6,7,8,9,10,11,12.50\n"},
+        {"entities", "entity,current_year,current_period\n,2025,3\n"},
+        {"partners", "number,name\n7,Seven\n8,Eight\n"},
+        {"shares", "entity,entry,partner,share,text\n,1,7,60000000,Limited\n,2,8,40000000,General\n"},
+    };
+    for (const Import& i : imports) {
+        SCOPED_TRACE(i.kind);
+        const std::string csv = dir.file(std::string(i.kind) + ".csv");
+        testsupport::writeBytes(csv, i.text);
+        const Result r = run_tool({"import", company, i.kind, csv});
+        ASSERT_EQ(r.status, 0) << r.output;
+    }
+
+    {
+        auto file = testsupport::open_ledger(company, 1);
+        ASSERT_NE(file, nullptr);
+        auto prefix = ledgtest::prefix_cursor(1, file.get(), "01");
+        ASSERT_EQ(prefix->FetchEQ(false), kvioStatus::OK);
+        EXPECT_EQ(prefix->GetDescription().Text(), "North, upper");
+        EXPECT_EQ(prefix->GetCity().Text(), "Oslo");
+
+        auto cash = ledgtest::account_cursor(file.get(), "011000");
+        ASSERT_EQ(cash->FetchEQ(false), kvioStatus::OK);
+        EXPECT_EQ(cash->GetTitle().Text(), "Cash");
+        EXPECT_EQ(cash->GetAccountType(), 1);
+        EXPECT_FALSE(cash->IsCreditAcct());
+        EXPECT_EQ(cash->GetAccrCurrentBalance().Text(), "589.50") << "500 opening + 100 - 20.50 + 10";
+        EXPECT_EQ(cash->GetAccrFutureBalance().Text(), "1589.50");
+        EXPECT_EQ(cash->GetAccrYTDNet().Text(), "89.50");
+        EXPECT_EQ(cash->GetAccrDebitYTD().Text(), "160.00") << "150 + 0 for the negative net + 10";
+        EXPECT_EQ(cash->GetCashCurrentBalance().Text(), "40.25");
+        auto sales = ledgtest::account_cursor(file.get(), "014000");
+        ASSERT_EQ(sales->FetchEQ(false), kvioStatus::OK);
+        EXPECT_TRUE(sales->IsCreditAcct()) << "revenue takes the credit side";
+        EXPECT_EQ(sales->GetAccrYTDNet().Text(), "-100.00");
+
+        auto budget =
+            ledgtest::make<glpoIBudgetCursor>(ledgcore::new_budget_cursor(), glpoInterface::kBudgetCursor);
+        budget->Open(file.get());
+        budget->SetBudgetRecordKey(kvNum<short>(2025), 2, kvAlpha("011000"));
+        ASSERT_EQ(budget->FetchEQ(false), kvioStatus::OK);
+        EXPECT_EQ(budget->GetAccrPeriodBudget(12).Text(), "12.50");
+        EXPECT_EQ(budget->GetAccrAnnualAmount().Text(), "78.50");
+
+        auto entity = ledgtest::fiscal_entity();
+        ASSERT_TRUE(entity->Open(1, "", 0));
+        EXPECT_EQ(entity->GetPeriodEndDate(), kvDate(3, 31, 2025));
+        ASSERT_EQ(entity->GetPartnerCount(), 2);
+        long partner = 0;
+        double share = 0;
+        std::string text;
+        ASSERT_TRUE(entity->GetPartnerShare(2, partner, share, text));
+        EXPECT_EQ(partner, 8);
+        EXPECT_EQ(share, 40000000.0);
+        EXPECT_EQ(text, "General");
+    }
+
+    const std::string before = testsupport::readBytes(company + "/company.sqlite");
+    const Import bad[] = {
+        {"activity",
+         "account,basis,fiscal_year,period,net\n011000,accrual,2025,5,1\n019999,accrual,2025,5,1\n"},
+        {"budgets", "fiscal_year,budget_type,account,basis,p1,p2,p3,p4,p5,p6,p7,p8,p9,p10,p11,p12\n"
+                    "2025,11,011000,accrual,1,2,3,4,5,6,7,8,9,10,11,12\n"},
+        {"shares", "entity,entry,partner,share\n,3,7,0\n"},
+        {"balances", "account,basis,fiscal_year,opening\n011000,sideways,2025,1\n"},
+    };
+    const char* lines[] = {"line 3:", "line 2:", "line 2:", "line 2:"};
+    for (std::size_t n = 0; n < std::size(bad); ++n) {
+        SCOPED_TRACE(bad[n].kind);
+        const std::string name = std::string("bad-") + bad[n].kind + ".csv";
+        testsupport::writeBytes(dir.file(name), bad[n].text);
+        const Result r = run_tool({"import", company, bad[n].kind, dir.file(name)});
+        EXPECT_EQ(r.status, 1) << r.output;
+        EXPECT_NE(r.output.find(name + ", " + lines[n]), std::string::npos) << r.output;
+        EXPECT_EQ(testsupport::readBytes(company + "/company.sqlite"), before)
+            << "nothing of the file is kept";
+    }
+}
+
 } // namespace
