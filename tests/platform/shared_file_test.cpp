@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -120,4 +121,28 @@ TEST(SharedFile, CaseOnlyDifferentNameOpensAndReplacesTheExistingFile) {
     EXPECT_EQ(SharedFile::openRead(dir.file("B.ZVD"))->readAll(), "upper");
     EXPECT_FALSE(SharedFile::openRead(dir.file("b.zvd")));
     EXPECT_EQ(x_io_status(), platform::kIoFileNotFound);
+}
+
+TEST(SharedFile, OtherFailuresHaveTheirOwnStatus) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("designs"));
+    testsupport::writeBytes(dir.file("plain"), "a file");
+
+    // A folder where a file is asked for is neither missing nor in use.
+    EXPECT_FALSE(SharedFile::openWrite(dir.file("designs")));
+    EXPECT_EQ(x_io_status(), platform::kIoFailed);
+    EXPECT_FALSE(SharedFile::openUpdate(dir.file("designs"), false));
+    EXPECT_EQ(x_io_status(), platform::kIoFailed);
+    EXPECT_FALSE(platform::atomicReplace(dir.file("designs"), std::string("x")));
+    EXPECT_NE(x_io_status(), platform::kIoOk);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("designs")));
+    EXPECT_EQ(platform::listFiles(dir.path(), "*"), std::vector<std::string>{"plain"}); // no temporary file
+    EXPECT_TRUE(platform::listFiles(dir.path(), ".*").empty());
+
+    // A file standing where a folder should be counts as a missing folder.
+    EXPECT_FALSE(SharedFile::openRead(dir.file("plain/x.ZVD")));
+    EXPECT_EQ(x_io_status(), platform::kIoFolderNotFound);
+    EXPECT_FALSE(SharedFile::openWrite(dir.file("plain/x.ZVD")));
+    EXPECT_EQ(x_io_status(), platform::kIoFolderNotFound);
+    EXPECT_EQ(testsupport::readBytes(dir.file("plain")), "a file");
 }
