@@ -130,26 +130,13 @@ short AccumulatorCollection::WriteOutAccums() {
                                          store_file::LevelBase::ReplacedFile,
                                          {},
                                          [this](RecordStream& stream) { Write(stream); }});
-    switch (outcome.result) {
-    case store_file::SaveResult::Done:
-        return kAccumOk;
-    case store_file::SaveResult::InUse:
-        return kAccumInUse;
-    case store_file::SaveResult::CannotOpen:
-        return kAccumCannotOpenForWrite;
-    case store_file::SaveResult::LevelChanged:
-        return kAccumLevelChanged;
-    case store_file::SaveResult::ReplaceFailed:
-        return kAccumCannotClose;
-    case store_file::SaveResult::WriteFailed:
-        break;
-    }
-    if (outcome.ioException) {
+    if (outcome.result == store_file::SaveResult::WriteFailed && outcome.ioException) {
         show(platform::format(
             "The accumulator file could not be written.  An error occurred while writing %s.",
             outcome.failure->why().c_str()));
     }
-    return kAccumCannotWrite;
+    return store_file::save_status(outcome, {kAccumOk, kAccumInUse, kAccumCannotOpenForWrite,
+                                             kAccumLevelChanged, kAccumCannotClose, kAccumCannotWrite});
 }
 
 std::vector<std::string> accumulator_collection_names(const AccumulatorCollection& accums) {

@@ -131,27 +131,15 @@ short PrefixGrpCollection::WritePrefixGrpCollection(const std::string& name) {
         path, {m_generationLevel, kReadLevelLabel,
                asNew ? store_file::LevelBase::None : store_file::LevelBase::SourceFile, m_internalFilename,
                [this](RecordStream& stream) { Write(stream); }});
-    switch (outcome.result) {
-    case store_file::SaveResult::Done:
-        if (asNew) {
-            m_internalFilename = outcome.path;
-        }
-        return kPrefixOk;
-    case store_file::SaveResult::InUse:
-        return kPrefixInUse;
-    case store_file::SaveResult::CannotOpen:
-        return kPrefixCannotOpenForWrite;
-    case store_file::SaveResult::LevelChanged:
-        return kPrefixLevelChanged;
-    case store_file::SaveResult::ReplaceFailed:
-        return kPrefixCannotCloseWritten;
-    case store_file::SaveResult::WriteFailed:
-        break;
+    if (outcome.result == store_file::SaveResult::Done && asNew) {
+        m_internalFilename = outcome.path;
     }
-    if (outcome.ioException) {
+    if (outcome.result == store_file::SaveResult::WriteFailed && outcome.ioException) {
         show(platform::format(
             "The prefix group file could not be written.  An error occurred while writing %s.",
             outcome.failure->why().c_str()));
     }
-    return kPrefixCannotWrite;
+    return store_file::save_status(outcome,
+                                   {kPrefixOk, kPrefixInUse, kPrefixCannotOpenForWrite, kPrefixLevelChanged,
+                                    kPrefixCannotCloseWritten, kPrefixCannotWrite});
 }

@@ -131,27 +131,14 @@ short StmtGrp::WriteStmtGrp(const std::string& name) {
         path, {m_generationLevel, kLevelLabel,
                asNew ? store_file::LevelBase::None : store_file::LevelBase::SourceFile, m_internalFilename,
                [this](RecordStream& stream) { Write(stream); }});
-    switch (outcome.result) {
-    case store_file::SaveResult::Done:
-        if (asNew) {
-            m_internalFilename = outcome.path;
-        }
-        return kGrpOk;
-    case store_file::SaveResult::InUse:
-        return kGrpInUse;
-    case store_file::SaveResult::CannotOpen:
-        return kGrpCannotOpenForWrite;
-    case store_file::SaveResult::LevelChanged:
-        return kGrpLevelChanged;
-    case store_file::SaveResult::ReplaceFailed:
-        return kGrpCannotClose;
-    case store_file::SaveResult::WriteFailed:
-        break;
+    if (outcome.result == store_file::SaveResult::Done && asNew) {
+        m_internalFilename = outcome.path;
     }
-    if (outcome.failure) {
+    if (outcome.result == store_file::SaveResult::WriteFailed && outcome.failure) {
         show(platform::format(
             "The statement group %s could not be written.  An error occurred while writing %s.",
             outcome.path.c_str(), outcome.failure->why().c_str()));
     }
-    return kGrpCannotWrite;
+    return store_file::save_status(outcome, {kGrpOk, kGrpInUse, kGrpCannotOpenForWrite, kGrpLevelChanged,
+                                             kGrpCannotClose, kGrpCannotWrite});
 }

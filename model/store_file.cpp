@@ -176,6 +176,24 @@ SaveOutcome save_levelled(const std::string& path, LevelledStore store) {
     return outcome;
 }
 
+short save_status(const SaveOutcome& outcome, const SaveStatusCodes& codes) {
+    switch (outcome.result) {
+    case SaveResult::Done:
+        return codes.done;
+    case SaveResult::InUse:
+        return codes.inUse;
+    case SaveResult::CannotOpen:
+        return codes.cannotOpen;
+    case SaveResult::LevelChanged:
+        return codes.levelChanged;
+    case SaveResult::ReplaceFailed:
+        return codes.replaceFailed;
+    case SaveResult::WriteFailed:
+        break;
+    }
+    return codes.writeFailed;
+}
+
 AfterBodyHook set_after_body_hook(AfterBodyHook hook) {
     return std::exchange(after_body_hook(), std::move(hook));
 }

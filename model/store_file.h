@@ -108,6 +108,19 @@ struct SaveOutcome {
     bool ioException = false;           // the failure was a ZVIOException
 };
 
+// A store's own status codes for the results of a save.
+struct SaveStatusCodes {
+    short done;
+    short inUse;
+    short cannotOpen;
+    short levelChanged;
+    short replaceFailed;
+    short writeFailed;
+};
+
+// The store's status code for how a save ended.
+short save_status(const SaveOutcome& outcome, const SaveStatusCodes& codes);
+
 // The whole save of a store with a generation level: takes the lock on `path`, refuses when the
 // level on disk has moved on, raises the level, writes the body and puts it in place. A save that
 // fails leaves the file and the level as they were.
