@@ -12,19 +12,7 @@
 
 namespace print_sample {
 
-namespace {
-
-struct Field {
-    const char* text;
-    short font;
-    short pos;
-    short width;
-    short format;
-    short border = 0;
-    short decimals = 0;
-};
-
-void line(short printer, std::initializer_list<Field> fields, bool advance = true) {
+void line(short printer, std::initializer_list<Field> fields, bool advance) {
     _print_line* l = xpf_pl_construct();
     for (const auto& f : fields) {
         _field_desc* d = xpf_fd_construct(f.text, f.font, f.pos, f.width, f.format, f.decimals);
@@ -38,6 +26,8 @@ void line(short printer, std::initializer_list<Field> fields, bool advance = tru
     xpf_ptr_line_print(printer, l);
     xpf_pl_destruct(l);
 }
+
+namespace {
 
 reVarod sample_picture() {
     QImage image(40, 20, QImage::Format_RGB32);

@@ -1,9 +1,26 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace print_sample {
+
+// One field of a printed line: its text, registry font, position, width, format, border bits and
+// decimals.
+struct Field {
+    const char* text;
+    short font;
+    short pos;
+    short width;
+    short format;
+    short border = 0;
+    short decimals = 0;
+};
+
+// Prints one line of `fields` on `printer` through the formatter calls; `advance` false draws it
+// without moving down.
+void line(short printer, std::initializer_list<Field> fields, bool advance = true);
 
 // Fonts of the sample report: the 10 pt default, a 12 pt bold title font and a 10 pt italic.
 struct Fonts {

@@ -4,6 +4,7 @@
 #include "platform/print/printer.h"
 #include "platform/print/text_backend.h"
 #include "platform/print/xpf_font.h"
+#include "print_sample_report.h"
 
 #include <initializer_list>
 #include <sstream>
@@ -18,27 +19,7 @@ short font_of_size(short points) {
     return xpf_fs_font_num(*spec);
 }
 
-struct Field {
-    const char* text;
-    short font;
-    short pos;
-    short width;
-    short format;
-    short border = 0;
-};
-
-void line(short printer, std::initializer_list<Field> fields, bool advance = true) {
-    _print_line* l = xpf_pl_construct();
-    for (const auto& f : fields) {
-        _field_desc* d = xpf_fd_construct(f.text, f.font, f.pos, f.width, f.format, 0);
-        xpf_fd_set_border(d, f.border);
-        xpf_pl_insert_field(l, d);
-        xpf_fd_destruct(d);
-    }
-    xpf_pl_set_line_adv(l, advance ? 1 : 0);
-    xpf_ptr_line_print(printer, l);
-    xpf_pl_destruct(l);
-}
+using print_sample::line;
 
 template <typename Body> std::string render(Body body) {
     std::ostringstream out;
