@@ -1,6 +1,7 @@
 // The data tool as a user runs it: the demo company on a fresh folder, then an import with one bad
 // row, which names the line and leaves the company as it was.
 
+#include "tests/support/admin_tool.h"
 #include "tests/ledgcore/ledger_test_util.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/temp_company.h"
@@ -16,33 +17,13 @@
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string output;
-};
-
-// Runs the tool with its output and errors captured. Arguments are quoted for the shell.
-Result run_tool(const std::vector<std::string>& args) {
-    std::string command = "'" + std::string(ZV_BUILD_DIR) + "/bin/ledgcore-admin'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " 2>&1";
-    Result r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        r.output += buffer.data();
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testsupport::run_admin_tool;
+using testsupport::ToolResult;
 
 TEST(AdminTool, DemoThenAnImportWithOneBadRowNamesTheLineAndChangesNothing) {
     testsupport::TempDir dir;
     const std::string company = dir.file("demo");
-    Result demo = run_tool({"demo", company});
+    ToolResult demo = run_admin_tool({"demo", company});
     ASSERT_EQ(demo.status, 0) << demo.output;
     const std::string before = testsupport::readBytes(company + "/company.sqlite");
     ASSERT_FALSE(before.empty());
@@ -52,14 +33,14 @@ TEST(AdminTool, DemoThenAnImportWithOneBadRowNamesTheLineAndChangesNothing) {
                                                       "01,10,8100,Travel,9\n"
                                                       "01,99,8200,Meals,9\n"
                                                       "02,10,8000,Freight,9\n");
-    Result bad = run_tool({"import", company, "accounts", dir.file("accounts.csv")});
+    ToolResult bad = run_admin_tool({"import", company, "accounts", dir.file("accounts.csv")});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.output.find("accounts.csv, line 4: prefix 0199 does not exist"), std::string::npos)
         << bad.output;
     EXPECT_NE(bad.output.find("nothing of the file was imported"), std::string::npos) << bad.output;
     EXPECT_EQ(testsupport::readBytes(company + "/company.sqlite"), before) << "the company is unchanged";
 
-    Result again = run_tool({"demo", company});
+    ToolResult again = run_admin_tool({"demo", company});
     EXPECT_EQ(again.status, 1) << "a folder that holds a company is not overwritten";
     EXPECT_EQ(testsupport::readBytes(company + "/company.sqlite"), before);
 }
@@ -67,24 +48,24 @@ TEST(AdminTool, DemoThenAnImportWithOneBadRowNamesTheLineAndChangesNothing) {
 TEST(AdminTool, InitImportAndUsage) {
     testsupport::TempDir dir;
     const std::string company = dir.file("new");
-    ASSERT_EQ(run_tool({"init", company, "--name", "Widgets Inc", "--year", "2026"}).status, 0);
+    ASSERT_EQ(run_admin_tool({"init", company, "--name", "Widgets Inc", "--year", "2026"}).status, 0);
     testsupport::writeBytes(dir.file("keys.csv"), "section,width,description\n1,3,Region\n4,5,Account\n");
-    Result keys = run_tool({"import", company, "keys", dir.file("keys.csv")});
+    ToolResult keys = run_admin_tool({"import", company, "keys", dir.file("keys.csv")});
     EXPECT_EQ(keys.status, 0) << keys.output;
     testsupport::writeBytes(dir.file("prefixes.csv"),
                             "a,description\nNOR,North\n\"SOU\",\"South, and more\"\n");
-    Result prefixes = run_tool({"import", company, "prefixes", dir.file("prefixes.csv")});
+    ToolResult prefixes = run_admin_tool({"import", company, "prefixes", dir.file("prefixes.csv")});
     EXPECT_EQ(prefixes.status, 0) << prefixes.output;
     EXPECT_NE(prefixes.output.find("2 rows imported"), std::string::npos);
 
     testsupport::writeBytes(dir.file("odd.csv"), "a,description,colour\nEAS,East,blue\n");
-    Result odd = run_tool({"import", company, "prefixes", dir.file("odd.csv")});
+    ToolResult odd = run_admin_tool({"import", company, "prefixes", dir.file("odd.csv")});
     EXPECT_EQ(odd.status, 1);
     EXPECT_NE(odd.output.find("unknown column \"colour\""), std::string::npos) << odd.output;
 
-    EXPECT_EQ(run_tool({"import", company, "nonsense", dir.file("odd.csv")}).status, 1);
-    EXPECT_EQ(run_tool({"frobnicate"}).status, 2);
-    EXPECT_EQ(run_tool({}).status, 2);
+    EXPECT_EQ(run_admin_tool({"import", company, "nonsense", dir.file("odd.csv")}).status, 1);
+    EXPECT_EQ(run_admin_tool({"frobnicate"}).status, 2);
+    EXPECT_EQ(run_admin_tool({}).status, 2);
 }
 
 // Every account of a synthetic ledger with what a walk reads of it: key, type, two amounts.
@@ -111,10 +92,10 @@ TEST(AdminTool, SynthBuildsTheSameLedgerFromTheSameSeed) {
         std::vector<std::string> args = {"synth", dir.file(name)};
         args.insert(args.end(), size.begin(), size.end());
         args.insert(args.end(), {"--seed", seed});
-        return run_tool(args);
+        return run_admin_tool(args);
     };
     for (const char* name : {"first", "again", "other"}) {
-        const Result r = synth(name, std::string(name) == "other" ? "12" : "11");
+        const ToolResult r = synth(name, std::string(name) == "other" ? "12" : "11");
         ASSERT_EQ(r.status, 0) << name << ": " << r.output;
     }
     const auto first = walk_accounts(dir.file("first"), 1);
@@ -139,7 +120,7 @@ TEST(AdminTool, SynthBuildsTheSameLedgerFromTheSameSeed) {
         SCOPED_TRACE(bad[0] + " " + bad[1]);
         std::vector<std::string> args = {"synth", dir.file("bad-" + bad[0].substr(2) + bad[1])};
         args.insert(args.end(), bad.begin(), bad.end());
-        const Result r = run_tool(args);
+        const ToolResult r = run_admin_tool(args);
         EXPECT_NE(r.status, 0) << r.output;
         EXPECT_EQ(r.output.find("synthetic ledger of"), std::string::npos) << r.output;
     }
@@ -150,7 +131,7 @@ TEST(AdminTool, SynthBuildsTheSameLedgerFromTheSameSeed) {
 TEST(AdminTool, EachKindOfFileImportsAndReadsBackThroughTheModule) {
     testsupport::TempDir dir;
     const std::string company = dir.file("csv");
-    ASSERT_EQ(run_tool({"init", company, "--name", "Csv Works", "--year", "2025"}).status, 0);
+    ASSERT_EQ(run_admin_tool({"init", company, "--name", "Csv Works", "--year", "2025"}).status, 0);
     struct Import {
         const char* kind;
         const char* text;
@@ -178,7 +159,7 @@ TEST(AdminTool, EachKindOfFileImportsAndReadsBackThroughTheModule) {
         SCOPED_TRACE(i.kind);
         const std::string csv = dir.file(std::string(i.kind) + ".csv");
         testsupport::writeBytes(csv, i.text);
-        const Result r = run_tool({"import", company, i.kind, csv});
+        const ToolResult r = run_admin_tool({"import", company, i.kind, csv});
         ASSERT_EQ(r.status, 0) << r.output;
     }
 
@@ -240,7 +221,7 @@ TEST(AdminTool, EachKindOfFileImportsAndReadsBackThroughTheModule) {
         SCOPED_TRACE(bad[n].kind);
         const std::string name = std::string("bad-") + bad[n].kind + ".csv";
         testsupport::writeBytes(dir.file(name), bad[n].text);
-        const Result r = run_tool({"import", company, bad[n].kind, dir.file(name)});
+        const ToolResult r = run_admin_tool({"import", company, bad[n].kind, dir.file(name)});
         EXPECT_EQ(r.status, 1) << r.output;
         EXPECT_NE(r.output.find(name + ", " + lines[n]), std::string::npos) << r.output;
         EXPECT_EQ(testsupport::readBytes(company + "/company.sqlite"), before)

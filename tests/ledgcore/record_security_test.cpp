@@ -2,6 +2,7 @@
 // prefixes answer 23 with their key only; accounts and budgets under them are passed over, never
 // ending a walk; every policy value is enforced alike.
 
+#include "tests/support/admin_tool.h"
 #include "platform/core/account_key.h"
 #include "platform/kvio/kvio_cursor.h"
 #include "platform/security/record_security.h"
@@ -190,33 +191,14 @@ TEST_F(ModuleRecordSecurity, TheMasterFilesOwnCursorSkipsRefusedAccounts) {
     EXPECT_EQ(cursor.FetchEQ(false), kvioStatus::NOT_FOUND);
 }
 
-struct ToolResult {
-    int status = -1;
-    std::string output;
-};
-
-ToolResult run_tool(const std::vector<std::string>& args) {
-    std::string command = "'" + std::string(ZV_BUILD_DIR) + "/bin/ledgcore-admin'";
-    for (const std::string& a : args)
-        command += " '" + a + "'";
-    command += " 2>&1";
-    ToolResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return r;
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        r.output += buffer.data();
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using testsupport::run_admin_tool;
+using testsupport::ToolResult;
 
 // The data tool sets up operators, grants and the switch; what it refuses it names and leaves out.
 TEST(AdminToolRecordSecurity, OperatorsGrantsAndTheSwitch) {
     testsupport::TempDir dir;
     const std::string company = dir.file("co");
-    ASSERT_EQ(run_tool({"init", company}).status, 0);
+    ASSERT_EQ(run_admin_tool({"init", company}).status, 0);
     struct Step {
         std::vector<std::string> args;
         int status;
@@ -234,7 +216,7 @@ TEST(AdminToolRecordSecurity, OperatorsGrantsAndTheSwitch) {
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.args[0] + " " + step.args.back());
-        const ToolResult r = run_tool(step.args);
+        const ToolResult r = run_admin_tool(step.args);
         EXPECT_EQ(r.status, step.status) << r.output;
         EXPECT_NE(r.output.find(step.output), std::string::npos) << r.output;
     }
@@ -255,7 +237,7 @@ TEST(AdminToolRecordSecurity, OperatorsGrantsAndTheSwitch) {
         testsupport::ScopedOperator erin("erin");
         EXPECT_FALSE(platform::record_security_rights(company)->Restricts("GLM"));
     }
-    ASSERT_EQ(run_tool({"security", company, "off"}).status, 0);
+    ASSERT_EQ(run_admin_tool({"security", company, "off"}).status, 0);
     platform::record_security_flush();
     EXPECT_FALSE(platform::record_security_rights(company)->Enabled("GLM"));
     platform::record_security_flush();
