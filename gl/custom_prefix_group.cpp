@@ -64,6 +64,44 @@ void link_end_of_file(RlsWalk& walk) {
     }
 }
 
+// Where the prefixes of a walked row go: a statement each, the caller's rows, or a statement made
+// here when the caller has none.
+struct RowTarget {
+    PrefixRowList* rows = nullptr;
+    bool one_each = false;
+    std::unique_ptr<one_stmt_prefix_info> made_here;
+};
+
+RowTarget walked_row_target(const RowContext& ctx, short opt, PrefixRowList* rows) {
+    RowTarget target;
+    target.rows = rows;
+    if (!ctx.consolidated) {
+        if (opt == PrefixIOItem::OneStatementEach) {
+            target.one_each = true;
+        } else if (rows == nullptr) {
+            target.made_here = new_stmt_prefix_info(ctx.name, ctx.description);
+            target.rows = &target.made_here->rows;
+        }
+    }
+    return target;
+}
+
+// Records where a walk under record security stopped: the first prefix past the row, the end of the
+// file, or a failed read, which fails the row.
+void end_row_walk(RlsWalk& walk, int status, bool past_row, const std::string& fa, const std::string& fb,
+                  const std::string& fc, int& result) {
+    if (taken(status)) {
+        if (past_row) {
+            walk.Record(fa, fb, fc, authorization_from_status(status));
+        }
+    } else if (status == kvioStatus::AT_END) {
+        link_end_of_file(walk);
+    } else {
+        result = IO_FAILURE;
+        rls_should_fast_fail(IO_FAILURE);
+    }
+}
+
 int consolidated_partner_row(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
                              const std::string& b, const std::string& c, bool one_each, int verdict) {
     PartnerEntityPtr entity = make_partner_entity();
@@ -169,16 +207,7 @@ int custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::str
         }
         return custom_row_partner_rows(ctx, rows, a, b, "", one_each, verdict);
     }
-    one_each = false;
-    std::unique_ptr<one_stmt_prefix_info> made_here;
-    if (!ctx.consolidated) {
-        if (copt == PrefixIOItem::OneStatementEach) {
-            one_each = true;
-        } else if (rows == nullptr) {
-            made_here = new_stmt_prefix_info(ctx.name, ctx.description);
-            rows = &made_here->rows;
-        }
-    }
+    RowTarget target = walked_row_target(ctx, copt, rows);
     RlsWalk walk;
     int result = AUTHORIZATION_NOT_VERIFIED;
     PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), ctx.file);
@@ -191,7 +220,7 @@ int custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::str
         }
         const int v = authorization_from_status(status);
         walk.Record(a, b, fc, v);
-        const int part = custom_row_partner_rows(ctx, rows, a, b, fc, one_each, v);
+        const int part = custom_row_partner_rows(ctx, target.rows, a, b, fc, target.one_each, v);
         if (copt == PrefixIOItem::ConsolidateAll) {
             merge_bi_state_authorization(result, part);
             if (rls_should_fast_fail(result)) {
@@ -203,18 +232,10 @@ int custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::str
         status = cursor.FetchNext(false);
     }
     if (walk.applies) {
-        if (taken(status)) {
-            if (!platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b)) {
-                walk.Record(fa, fb, fc, authorization_from_status(status));
-            }
-        } else if (status == kvioStatus::AT_END) {
-            link_end_of_file(walk);
-        } else {
-            result = IO_FAILURE;
-            rls_should_fast_fail(IO_FAILURE);
-        }
+        const bool past_row = !platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b);
+        end_row_walk(walk, status, past_row, fa, fb, fc, result);
     }
-    ctx.Keep(std::move(made_here), result);
+    ctx.Keep(std::move(target.made_here), result);
     return result;
 }
 
@@ -230,16 +251,7 @@ int custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::stri
         }
         return custom_row_partner_rows(ctx, rows, a, "", "", false, verdict);
     }
-    bool one_each = false;
-    std::unique_ptr<one_stmt_prefix_info> made_here;
-    if (!ctx.consolidated) {
-        if (bopt == PrefixIOItem::OneStatementEach) {
-            one_each = true;
-        } else if (rows == nullptr) {
-            made_here = new_stmt_prefix_info(ctx.name, ctx.description);
-            rows = &made_here->rows;
-        }
-    }
+    RowTarget target = walked_row_target(ctx, bopt, rows);
     RlsWalk walk;
     int result = AUTHORIZATION_NOT_VERIFIED;
     PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
@@ -254,8 +266,8 @@ int custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::stri
         if (n == 2) {
             walk.Record(a, fb, "", v);
         }
-        const int part =
-            custom_row_for_ab(ctx, rows, a, fb, one_each, n == 2 ? v : AUTHORIZATION_NOT_VERIFIED);
+        const int part = custom_row_for_ab(ctx, target.rows, a, fb, target.one_each,
+                                           n == 2 ? v : AUTHORIZATION_NOT_VERIFIED);
         if (bopt == PrefixIOItem::ConsolidateAll) {
             merge_bi_state_authorization(result, part);
             if (rls_should_fast_fail(result)) {
@@ -270,18 +282,9 @@ int custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::stri
         status = cursor.FetchNext(false);
     }
     if (n == 2 && walk.applies) {
-        if (taken(status)) {
-            if (!platform::equalsNoCase(fa, a)) {
-                walk.Record(fa, fb, "", authorization_from_status(status));
-            }
-        } else if (status == kvioStatus::AT_END) {
-            link_end_of_file(walk);
-        } else {
-            result = IO_FAILURE;
-            rls_should_fast_fail(IO_FAILURE);
-        }
+        end_row_walk(walk, status, !platform::equalsNoCase(fa, a), fa, fb, "", result);
     }
-    ctx.Keep(std::move(made_here), result);
+    ctx.Keep(std::move(target.made_here), result);
     return result;
 }
 
