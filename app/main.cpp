@@ -7,6 +7,7 @@
 #include "engine/library_version.h"
 #include "model/library_entry.h"
 #include "platform/core/message_box.h"
+#include "platform/ui/message_box_qt.h"
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {

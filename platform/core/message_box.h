@@ -68,10 +68,9 @@ int defaultAnswer(unsigned style);
 // An empty hook removes it.
 MessageBoxAnswerer setMessageBoxHook(MessageBoxAnswerer hook);
 
-// Installs the interactive presenter; the program does this once its GUI exists.
+// Installs the interactive presenter; the program does this once its GUI exists (the Qt one is in
+// platform/ui/message_box_qt.h).
 void setMessageBoxPresenter(MessageBoxAnswerer presenter);
-// The presenter that shows Qt message boxes (needs a QApplication).
-MessageBoxAnswerer qtMessageBoxPresenter();
 
 // Shows a box. An empty caption becomes the application's name.
 int messageBox(const std::string& text, const std::string& caption, unsigned style);

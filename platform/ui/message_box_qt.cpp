@@ -1,10 +1,10 @@
 // The interactive presenter of message boxes, over QMessageBox.
 
+#include "platform/ui/message_box_qt.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QString>
-
-#include "platform/core/message_box.h"
 
 namespace platform {
 
