@@ -4,8 +4,8 @@
 #include <cstring>
 #include <iostream>
 
-#include "engine/library_version.h"
 #include "model/library_entry.h"
+#include "model/library_version.h"
 #include "platform/core/message_box.h"
 #include "platform/ui/message_box_qt.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 
 class AccumulatorCollection;
 class GlmDataFile;

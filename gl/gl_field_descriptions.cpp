@@ -6,6 +6,7 @@
 #include "gl/field_pickers.h"
 #include "gl/gl_field_tables.h"
 #include "gl/glm_data_file.h"
+#include "model/field_description_service.h"
 #include "platform/core/text.h"
 #include "platform/kvio/kvio_control.h"
 
@@ -100,6 +101,21 @@ void translate_budget_text(bool to_display, std::string& text) {
         }
     }
 }
+
+// The descriptions the stored records ask for through the model's service.
+class GlFieldDescriptionService final : public FieldDescriptionService {
+public:
+    std::string GetFieldDescription(const std::string& code, const GlmDataFile* glm) override {
+        return get_field_description(code, glm, nullptr);
+    }
+};
+
+// Registers the service as soon as the library is loaded, before any design is read.
+[[maybe_unused]] const bool g_registered = [] {
+    static GlFieldDescriptionService service;
+    set_field_description_service(&service);
+    return true;
+}();
 
 } // namespace
 

@@ -2,10 +2,16 @@
 
 #include <string>
 
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 
 class AccumulatorCollection;
 class GlmDataFile;
+
+// The code's description from the field definitions of the GL master file, and its display width
+// when `width` is given.
+// For a history code ("AHYP4#3") the part before the "#" is looked up and every "X" of its
+// description becomes the text after the "#". A code the file does not define answers "" and width 0.
+std::string get_field_description(const std::string& code, const GlmDataFile* glm, short* width);
 
 // Column-heading lines of a code: its description split by the framework's heading splitter.
 void get_field_headings(const std::string& code, const GlmDataFile* glm, std::string& line1,

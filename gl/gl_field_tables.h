@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 
 // The fixed field tables that the pickers offer: one list of GL field codes for each accounting
 // method, table type and length of the fiscal year.

@@ -5,7 +5,7 @@
 
 #include "gl/account_cursor.h"
 #include "gl/budget_cursor.h"
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/setup_listing_blocks.h"
-#include "gl/gl_field_codes.h"
+#include "model/budget_types.h"
+#include "model/field_description_service.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -29,7 +29,7 @@ void IOAccumAcctRangeClass::TranslateOperator(std::string& text) const {
 }
 
 void IOAccumAcctRangeClass::TranslateGLField(const GlmDataFile* glm, std::string& text) const {
-    text = get_field_description(m_glField, glm, nullptr);
+    text = describe_gl_field(m_glField, glm);
 }
 
 void IOAccumAcctRangeClass::TranslateBudgetType(std::string& text) const {

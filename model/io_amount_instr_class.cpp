@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 #include "model/font_slot.h"
 #include "model/record_version.h"
 

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-#include "gl/gl_field_codes.h"
 #include "model/expression_service.h"
+#include "model/field_description_service.h"
+#include "model/gl_field_codes.h"
 #include "model/record_version.h"
 
 namespace {
@@ -116,7 +117,7 @@ std::string IOColumnDefClass::GetPrettyName(const GlmDataFile* glm) const {
     case HorzTotalColumn:
         return "Horizontal Total";
     default:
-        return get_field_description(m_glField, glm, nullptr);
+        return describe_gl_field(m_glField, glm);
     }
 }
 

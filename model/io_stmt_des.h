@@ -58,7 +58,8 @@ public:
 
     // The print-time design: one print object per body record, bound to its record, in body order.
     // The print-time design takes the design over, so the records outlive their print objects;
-    // header and footer stay with the design.
+    // header and footer stay with the design. StmtDes is the statement engine's class, so the engine
+    // defines this (engine/io_stmt_des_process.cpp); the model only declares it.
     static std::unique_ptr<StmtDes> CreateProcessObject(std::unique_ptr<IOStmtDes> design);
 
     // The path of the file read or last written; empty for a new design.

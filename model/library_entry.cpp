@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/library_version.h"
+#include "model/library_version.h"
 #include "platform/core/text.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "gl/field_pickers.h"
 #include "gl/glm_data_file.h"
 #include "model/accumulator_collection.h"
+#include "model/io_accum_acct_range_class.h"
+#include "model/io_column_def_class.h"
 #include "platform/kvio/kvio_control.h"
 #include "platform/kvio/kvio_schema.h"
 #include "platform/kvio/sqlite_db.h"
@@ -101,6 +103,22 @@ TEST_F(FieldDescriptions, DescriptionAndWidthOfACode) {
         EXPECT_EQ(get_field_description(c.code, m_glm.get(), nullptr), c.description);
     }
     EXPECT_EQ(get_field_description("ACRBAL", nullptr, nullptr), "");
+}
+
+// The stored records name their GL fields through the description service the GL layer registers.
+TEST_F(FieldDescriptions, StoredRecordsDescribeTheirFieldsFromTheGlMasterFile) {
+    IOColumnDefClass column;
+    column.SetGLField("ACRBAL");
+    EXPECT_EQ(column.GetPrettyName(m_glm.get()), "Current balance");
+    column.SetGLField("ZZZ");
+    EXPECT_EQ(column.GetPrettyName(m_glm.get()), "");
+
+    std::string text = "old";
+    IOAccumAcctRangeClass range(0, "1000", "1999", 0, "AHYP4#3", 0, 0);
+    range.TranslateGLField(m_glm.get(), text);
+    EXPECT_EQ(text, "Activity 4 periods ago 3 years ago");
+    range.TranslateGLField(nullptr, text);
+    EXPECT_EQ(text, "");
 }
 
 TEST_F(FieldDescriptions, HeadingsComeFromTheSplitter) {

@@ -11,8 +11,8 @@
 
 #include "gl/glm_data_file.h"
 #include "gl/rls_cache_manager.h"
+#include "gl/zv_settings.h"
 #include "ledgcore/module_objects.h"
-#include "model/zv_settings.h"
 #include "platform/core/account_key.h"
 #include "platform/core/app_context.h"
 #include "platform/core/plugin_registry.h"

@@ -7,7 +7,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/library_version.h"
+#include "model/library_version.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "engine/library_version.h"
+#include "model/library_version.h"
 
 const char* zvcommon_version() {
     return "13.1.24";

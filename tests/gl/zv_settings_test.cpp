@@ -1,4 +1,4 @@
-#include "model/zv_settings.h"
+#include "gl/zv_settings.h"
 
 #include <gtest/gtest.h>
 

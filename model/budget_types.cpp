@@ -1,4 +1,4 @@
-#include "engine/setup_listing_blocks.h"
+#include "model/budget_types.h"
 
 #include "platform/kvio/kvio_control.h"
 

@@ -1,4 +1,4 @@
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 
 #include <span>
 #include <string_view>

@@ -1,6 +1,7 @@
+#include "model/io_stmt_des.h"
+
 #include "engine/instr_class.h"
 #include "engine/stmt_des.h"
-#include "model/io_stmt_des.h"
 
 std::unique_ptr<StmtDes> IOStmtDes::CreateProcessObject(std::unique_ptr<IOStmtDes> design) {
     auto printed = std::make_unique<StmtDes>();

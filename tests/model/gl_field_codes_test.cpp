@@ -1,4 +1,4 @@
-#include "gl/gl_field_codes.h"
+#include "model/gl_field_codes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/setup_listing_blocks.h"
+#include "model/budget_types.h"
 #include "platform/core/company.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/temp_company.h"

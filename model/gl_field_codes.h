@@ -2,8 +2,6 @@
 
 #include <string>
 
-class GlmDataFile;
-
 // The GL field codes: short upper-case texts naming a GL amount or attribute ("ACRBAL", "BAPER3",
 // "AHYP4#3"). Codes compare exactly. A history code carries "#" and the years back after its base
 // code; the predicates judge it by the part before the first "#" and do not examine the suffix.
@@ -51,9 +49,3 @@ bool is_currency_field(const std::string& code);
 
 // The period 1 to 13 of a monthly code ("ZVP7FC" gives 7); 0 for any other code.
 short translate_monthly_field_to_period(const std::string& code);
-
-// The code's description from the field definitions of the GL master file, and its display width
-// when `width` is given.
-// For a history code ("AHYP4#3") the part before the "#" is looked up and every "X" of its
-// description becomes the text after the "#". A code the file does not define answers "" and width 0.
-std::string get_field_description(const std::string& code, const GlmDataFile* glm, short* width);
