@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/instr_class.h"
+#include "gl/rls_error_report.h"
 #include "platform/core/csize.h"
 
 struct _field_desc;
@@ -16,8 +17,9 @@ class reVarod;
 // repeated column headings of the governing Column instruction, page numbers, the room kept for the
 // footer and shrink-to-fit scaling. One report serves every statement of a job; InitReport starts
 // the next one. Positions and sizes are thousandths of an inch; the room left counts down to the
-// bottom of the printable area.
-class Report {
+// bottom of the printable area. It is also the page the record-security caches print their error
+// page on.
+class Report : public RLSErrorReport {
 public:
     using InstrList = std::vector<std::unique_ptr<InstrClass>>;
 
@@ -49,15 +51,16 @@ public:
 
     // Printing. The caller keeps ownership of every line it passes.
     void PrintLine(_print_line* line);
-    void PrintText(const std::string& text, short position, short width, short format);
-    void PrintBlankLine();
-    void PrintAndWrapText(const std::string& text, short position, short ignored, short continuationIndent);
+    void PrintText(const std::string& text, short position, short width, short format) override;
+    void PrintBlankLine() override;
+    void PrintAndWrapText(const std::string& text, short position, short ignored,
+                          short continuationIndent) override;
     void PrintBlock(_print_line* const* lines, short count, bool withoutHeadings);
     void PrintVectorBlock(const std::vector<_print_line*>& lines);
     void PrintImage(const reVarod* image, long x, CSize size, long advance);
     void PageBreak(bool printFooter);
     // Starts the record-security error page on a page of its own with its heading; once per report.
-    void InitRLSErrorReporting();
+    void InitRLSErrorReporting() override;
 
     // Room and measures.
     bool StillRoomOnPage(short height) const;

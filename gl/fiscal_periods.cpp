@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "engine/general_print_info.h"
 #include "gl/account_keys.h"
 #include "gl/fiscal_entity.h"
+#include "gl/general_print_info.h"
 #include "gl/glm_data_file.h"
 #include "platform/ledgcore_api.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/general_print_info.h"
+#include "gl/general_print_info.h"
 #include "gl/stmt_prefix_info.h"
 
 class GlmDataFile;

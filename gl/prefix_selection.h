@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/general_print_info.h"
+#include "gl/general_print_info.h"
 #include "gl/stmt_prefix_info.h"
 
 class GlmDataFile;

@@ -1,8 +1,8 @@
 #include "gl/rls_account_range_object.h"
 
-#include "engine/report.h"
 #include "gl/account_keys.h"
 #include "gl/rls_cache_manager.h"
+#include "gl/rls_error_report.h"
 #include "gl/rls_prefix_cache.h"
 #include "model/io_acct_range_class.h"
 #include "platform/core/account_key.h"
@@ -48,7 +48,7 @@ int RLSAccountRangeObject::CheckAuthorization() {
     return m_authorization;
 }
 
-void RLSAccountRangeObject::PrintErrors(Report* report, short indent) const {
+void RLSAccountRangeObject::PrintErrors(RLSErrorReport* report, short indent) const {
     if (report == nullptr || m_authorization == AUTHORIZATION_NOT_VERIFIED ||
         m_authorization == FULLY_AUTHORIZED) {
         return;

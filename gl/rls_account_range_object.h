@@ -5,7 +5,7 @@
 #include "gl/rls_cache_util.h"
 
 class IOAcctRangeClass;
-class Report;
+class RLSErrorReport;
 
 // The verdict on one full-account range of a design or accumulator: the authorisation of every
 // prefix from the from account's prefix part to the to account's.
@@ -18,7 +18,7 @@ public:
     // file and an empty to account as its end, as the amount walk reads them.
     int CheckAuthorization();
     // "Account Range <from> to <to>" and the range's failed prefixes, when the range failed.
-    void PrintErrors(Report* report, short indent) const;
+    void PrintErrors(RLSErrorReport* report, short indent) const;
 
     std::string m_fromAccount;
     std::string m_toAccount;

@@ -1,7 +1,7 @@
 #include "gl/rls_accumulator_cache.h"
 
-#include "engine/report.h"
 #include "gl/rls_cache_manager.h"
+#include "gl/rls_error_report.h"
 #include "model/accumulator.h"
 #include "model/accumulator_collection.h"
 
@@ -69,7 +69,7 @@ int RLSAccumulatorCacheObject::CheckAuthorization() {
     return m_authorization;
 }
 
-void RLSAccumulatorCacheObject::PrintErrors(Report* report, short indent) const {
+void RLSAccumulatorCacheObject::PrintErrors(RLSErrorReport* report, short indent) const {
     if (report == nullptr || m_ranges.empty()) {
         return;
     }

@@ -11,7 +11,7 @@
 
 class Accumulator;
 class AccumulatorCollection;
-class Report;
+class RLSErrorReport;
 
 // The verdict on one accumulator: the verdicts of its full-account ranges.
 class RLSAccumulatorCacheObject : public RLSBiStateAuthCacheUtil {
@@ -21,7 +21,7 @@ public:
 
     // 0 for an accumulator without full-account ranges or that does not exist.
     int CheckAuthorization();
-    void PrintErrors(Report* report, short indent) const;
+    void PrintErrors(RLSErrorReport* report, short indent) const;
 
     int m_existence = EXISTENCE_NOT_VERIFIED;
     int m_authorization = AUTHORIZATION_NOT_VERIFIED;

@@ -2,9 +2,9 @@
 
 #include <set>
 
-#include "engine/report.h"
 #include "gl/glm_data_file.h"
 #include "gl/rls_accumulator_cache.h"
+#include "gl/rls_error_report.h"
 #include "gl/rls_prefix_cache.h"
 #include "gl/rls_prefix_group_cache.h"
 #include "gl/rls_statement_design_cache.h"
@@ -195,7 +195,7 @@ std::string RLSCacheManager::getGeneralDesignErrorMessage() const {
     return message + ".";
 }
 
-void RLSCacheManager::PrintErrorPage(Report* report, const GeneralPrintInfo*,
+void RLSCacheManager::PrintErrorPage(RLSErrorReport* report, const GeneralPrintInfo*,
                                      const StmtPrefixInfoList* before, const StmtPrefixInfoList* after) {
     if (!m_printErrorPage || report == nullptr) {
         return;
@@ -229,7 +229,7 @@ void RLSCacheManager::PrintErrorPage(Report* report, const GeneralPrintInfo*,
     }
 }
 
-void RLSCacheManager::PrintPrefixErrors(Report* report, const StmtPrefixInfoList* after,
+void RLSCacheManager::PrintPrefixErrors(RLSErrorReport* report, const StmtPrefixInfoList* after,
                                         const StmtPrefixInfoList* before) {
     const std::size_t beforeCount = before ? before->size() : 0;
     const std::size_t afterCount = after ? after->size() : 0;

@@ -6,7 +6,7 @@
 #include "gl/stmt_prefix_info.h"
 
 class GlmDataFile;
-class Report;
+class RLSErrorReport;
 class GeneralPrintInfo;
 class RLSStatementGroupCacheManager;
 class RLSStatementDesignCacheManager;
@@ -55,7 +55,7 @@ public:
 
     // Prints the error page when the run asks for one: `before` holds the statements of the run's
     // prefix group as expanded, `after` those left once record security filtered them.
-    void PrintErrorPage(Report* report, const GeneralPrintInfo* job, const StmtPrefixInfoList* before,
+    void PrintErrorPage(RLSErrorReport* report, const GeneralPrintInfo* job, const StmtPrefixInfoList* before,
                         const StmtPrefixInfoList* after);
 
 private:
@@ -66,7 +66,7 @@ private:
     void InitializePrefixSecurityActive();
     void InitializeRLSPreprocessingNecessary();
     void InitializePrintingVariables();
-    void PrintPrefixErrors(Report* report, const StmtPrefixInfoList* after, const StmtPrefixInfoList* before);
+    void PrintPrefixErrors(RLSErrorReport* report, const StmtPrefixInfoList* after, const StmtPrefixInfoList* before);
     bool FileUsable() const;
     bool RLSEnabledForFile() const;
 

@@ -2,11 +2,11 @@
 
 #include <iterator>
 
-#include "engine/report.h"
 #include "gl/account_keys.h"
 #include "gl/glm_data_file.h"
 #include "gl/prefix_cursor.h"
 #include "gl/rls_cache_manager.h"
+#include "gl/rls_error_report.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -93,7 +93,7 @@ int RLSPrefixCacheObject::CheckExistence(GlmDataFile* file) {
     return m_authorization;
 }
 
-void RLSPrefixCacheObject::PrintError(Report* report, short indent) const {
+void RLSPrefixCacheObject::PrintError(RLSErrorReport* report, short indent) const {
     if (report == nullptr || m_authorization == AUTHORIZATION_NOT_VERIFIED ||
         m_authorization == FULLY_AUTHORIZED) {
         return;
@@ -364,7 +364,7 @@ int RLSPrefixCacheManager::CheckRange(const std::string& fromA, const std::strin
 }
 
 void RLSPrefixCacheManager::PrintErrorsInRange(const std::string& fromKey, const std::string& toKey,
-                                               Report* report, short indent) const {
+                                               RLSErrorReport* report, short indent) const {
     auto it = fromKey.empty() ? m_objects.begin() : m_objects.lower_bound(fromKey);
     for (; it != m_objects.end(); ++it) {
         if (!toKey.empty() && RLSPrefixKeyLess()(toKey, it->first)) {

@@ -7,7 +7,7 @@
 #include "gl/rls_cache_util.h"
 
 class GlmDataFile;
-class Report;
+class RLSErrorReport;
 
 // Key order of the prefix cache: a shorter key first, keys of equal length without regard to case.
 struct RLSPrefixKeyLess {
@@ -25,7 +25,7 @@ public:
     // exists, refused; another failure: I/O failure, which sets the run's fast-fail flag).
     int CheckExistence(GlmDataFile* file);
     // "Prefix " and the formatted key, when the prefix failed.
-    void PrintError(Report* report, short indent) const;
+    void PrintError(RLSErrorReport* report, short indent) const;
     // Adds the prefix to a group's set of failed prefixes when it failed (a key keeps its first object).
     void AddToErrorSet(std::map<std::string, RLSPrefixCacheObject*, RLSPrefixKeyLess>* set);
 
@@ -79,7 +79,7 @@ public:
                    const std::string& toB = {}, const std::string& fromC = {}, const std::string& toC = {});
 
     // The error lines of the cached prefixes from fromKey to toKey (empty keys: open ends).
-    void PrintErrorsInRange(const std::string& fromKey, const std::string& toKey, Report* report,
+    void PrintErrorsInRange(const std::string& fromKey, const std::string& toKey, RLSErrorReport* report,
                             short indent) const;
 
     GlmDataFile* getGlmDataFile() const { return m_file; }

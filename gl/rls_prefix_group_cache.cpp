@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/report.h"
 #include "gl/account_keys.h"
 #include "gl/rls_cache_manager.h"
+#include "gl/rls_error_report.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ int RLSPrefixGroupCacheObject::CheckAuthorization() {
     return m_authorization;
 }
 
-void RLSPrefixGroupCacheObject::PrintErrors(Report* report, short indent, bool withHeading) {
+void RLSPrefixGroupCacheObject::PrintErrors(RLSErrorReport* report, short indent, bool withHeading) {
     if (report == nullptr) {
         return;
     }

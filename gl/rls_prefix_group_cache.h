@@ -11,7 +11,7 @@
 #include "gl/stmt_prefix_info.h"
 #include "platform/core/text.h"
 
-class Report;
+class RLSErrorReport;
 
 // The verdict on one statement of a prefix group: the prefixes it consolidates (two-sided).
 class RLSOneStatementPrefixInfoCacheObject : public RLSBiStateAuthCacheUtil {
@@ -49,7 +49,7 @@ public:
     // Takes in every statement of the run whose name is the group's (without regard to case).
     int CollectStatements(const StmtPrefixInfoList* statements);
     int CheckAuthorization();
-    void PrintErrors(Report* report, short indent, bool withHeading);
+    void PrintErrors(RLSErrorReport* report, short indent, bool withHeading);
 
     bool m_notUnderstood = false;
     std::vector<std::unique_ptr<RLSOneStatementPrefixInfoCacheObject>> m_statements;

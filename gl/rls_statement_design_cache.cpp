@@ -3,9 +3,9 @@
 #include <list>
 #include <utility>
 
-#include "engine/report.h"
 #include "gl/rls_accumulator_cache.h"
 #include "gl/rls_cache_manager.h"
+#include "gl/rls_error_report.h"
 #include "gl/rls_prefix_group_cache.h"
 #include "model/io_acct_range_class.h"
 #include "model/io_stmt_des.h"
@@ -127,7 +127,7 @@ int RLSStatementDesignCacheObject::CheckAuthorization() {
     return m_authorization;
 }
 
-void RLSStatementDesignCacheObject::PrintErrors(Report* report, bool noStatementsLeft) {
+void RLSStatementDesignCacheObject::PrintErrors(RLSErrorReport* report, bool noStatementsLeft) {
     if (report == nullptr) {
         return;
     }
@@ -259,7 +259,7 @@ int RLSStatementDesignCacheManager::CountDesigns(int classMask) const {
     return count;
 }
 
-void RLSStatementDesignCacheManager::PrintErrors(Report* report, bool noStatementsLeft) {
+void RLSStatementDesignCacheManager::PrintErrors(RLSErrorReport* report, bool noStatementsLeft) {
     for (const auto& [name, design] : m_designs) {
         design->PrintErrors(report, noStatementsLeft);
     }

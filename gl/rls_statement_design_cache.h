@@ -10,7 +10,7 @@
 #include "platform/core/text.h"
 
 class IOStmtDes;
-class Report;
+class RLSErrorReport;
 class RLSAccumulatorCacheObject;
 class RLSPrefixGroupCacheObject;
 
@@ -28,7 +28,7 @@ public:
     void Fill(const IOStmtDes* design);
     // The design's verdict. A design whose record could not be taken in is refused.
     int CheckAuthorization();
-    void PrintErrors(Report* report, bool noStatementsLeft);
+    void PrintErrors(RLSErrorReport* report, bool noStatementsLeft);
 
     bool m_filled = false;
     // Made from a record that could not be taken in: unreadable, never judged printable.
@@ -67,7 +67,7 @@ public:
     // Judges every design again, each after clearing the run's fast-fail flag.
     void RecheckAll();
     int CountDesigns(int classMask) const;
-    void PrintErrors(Report* report, bool noStatementsLeft);
+    void PrintErrors(RLSErrorReport* report, bool noStatementsLeft);
 
     std::map<std::string, std::unique_ptr<RLSStatementDesignCacheObject>, platform::NoCaseLess> m_designs;
 };

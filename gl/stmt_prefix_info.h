@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/accum_value.h"
+#include "gl/accum_value.h"
 #include "platform/core/date.h"
 
 // The fiscal dates of one fiscal entity for a print run. The run's job record owns these records in

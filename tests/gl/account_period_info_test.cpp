@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/general_print_info.h"
+#include "gl/general_print_info.h"
 #include "gl/account_keys.h"
 #include "gl/glm_data_file.h"
 #include "platform/core/account_key.h"

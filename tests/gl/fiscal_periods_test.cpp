@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/general_print_info.h"
+#include "gl/general_print_info.h"
 #include "platform/core/account_key.h"
 #include "platform/ledgcore_api.h"
 

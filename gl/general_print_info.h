@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/accum_value.h"
+#include "gl/accum_value.h"
 #include "gl/stmt_prefix_info.h"
 #include "platform/core/date.h"
 

@@ -1,4 +1,4 @@
-#include "engine/general_print_info.h"
+#include "gl/general_print_info.h"
 
 #include "gl/glm_data_file.h"
 #include "model/accumulator_collection.h"

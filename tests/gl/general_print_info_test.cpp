@@ -1,4 +1,4 @@
-#include "engine/general_print_info.h"
+#include "gl/general_print_info.h"
 
 #include <gtest/gtest.h>
 
