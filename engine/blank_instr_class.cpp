@@ -11,12 +11,8 @@
 
 namespace {
 
-_print_line* empty_line_in(short font) {
-    _print_line* line = xpf_pl_construct();
-    _field_desc* field = xpf_fd_construct("", font, 0, 0, 0, 0);
-    xpf_pl_insert_field(line, field);
-    xpf_fd_destruct(field);
-    return line;
+platform::print::PrintLinePtr empty_line_in(short font) {
+    return platform::print::makeLine({{"", font}});
 }
 
 } // namespace
@@ -38,14 +34,12 @@ void BlankInstrClass::Print(StmtDes* /*design*/, const one_stmt_prefix_info* /*i
         spec->point_size = static_cast<short>(pointSize);
         font = xpf_fs_font_num(*spec);
     }
-    _print_line* line = empty_line_in(font);
-    report->PrintLine(line);
-    xpf_pl_destruct(line);
+    report->PrintLine(empty_line_in(font).get());
 }
 
 _print_line* BlankInstrClass::BuildPrintLine(StmtDes* /*design*/, const one_stmt_prefix_info* /*info*/,
                                              const GeneralPrintInfo* /*job*/, Report* report) {
-    return empty_line_in(report->GetFont());
+    return empty_line_in(report->GetFont()).release();
 }
 
 void BlankInstrClass::PrintData(Report* report, const StmtDes* /*design*/, const GlmDataFile* /*glm*/,

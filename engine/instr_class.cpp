@@ -24,13 +24,8 @@ void InstrClass::PrintData(Report* report, const StmtDes* /*design*/, const GlmD
 
 short InstrClass::GetPrintHeight(StmtDes* design, const one_stmt_prefix_info* info,
                                  const GeneralPrintInfo* job, Report* report) {
-    _print_line* line = BuildPrintLine(design, info, job, report);
-    if (line == nullptr) {
-        return 0;
-    }
-    const short height = report->LineHeight(line);
-    xpf_pl_destruct(line);
-    return height;
+    const platform::print::PrintLinePtr line(BuildPrintLine(design, info, job, report));
+    return line == nullptr ? 0 : report->LineHeight(line.get());
 }
 
 _print_line* InstrClass::BuildPrintLine(StmtDes* /*design*/, const one_stmt_prefix_info* /*info*/,

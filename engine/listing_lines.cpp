@@ -12,17 +12,11 @@ constexpr short kValueColumn = 4400;
 
 void print_fields(Report* report, const std::string& first, short firstPos, short firstFont,
                   const std::string* second) {
-    _print_line* line = xpf_pl_construct();
-    _field_desc* field = xpf_fd_construct(first, firstFont, firstPos, 0, 0, 0);
-    xpf_pl_insert_field(line, field);
-    xpf_fd_destruct(field);
-    if (second != nullptr) {
-        field = xpf_fd_construct(*second, report->GetFont(), kValueColumn, 0, 0, 0);
-        xpf_pl_insert_field(line, field);
-        xpf_fd_destruct(field);
-    }
-    report->PrintLine(line);
-    xpf_pl_destruct(line);
+    const platform::print::PrintLinePtr line =
+        second == nullptr ? platform::print::makeLine({{first, firstFont, firstPos}})
+                          : platform::print::makeLine(
+                                {{first, firstFont, firstPos}, {*second, report->GetFont(), kValueColumn}});
+    report->PrintLine(line.get());
 }
 
 } // namespace

@@ -36,6 +36,20 @@ short clamp_short(long value) {
     return static_cast<short>(std::clamp<long>(value, INT16_MIN, INT16_MAX));
 }
 
+// Sets a mode flag for a scope and puts the earlier value back on every way out, so that a print
+// procedure that throws leaves the report in the mode it found it in.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = m_was; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
+
 } // namespace
 
 Report::Report(short printer) : m_printer(printer), m_roomLeft(xpf_ptr_vertical_pos(printer)) {}
@@ -126,9 +140,18 @@ short Report::MeasureList(InstrList* list) {
     return clamp_short(height);
 }
 
-void Report::SetColumn(std::vector<_print_line*> lines) {
+void Report::SetColumn(std::vector<platform::print::PrintLinePtr> lines) {
     FreeColumnLines();
     m_columnLines = std::move(lines);
+}
+
+void Report::SetColumn(const std::vector<_print_line*>& lines) {
+    std::vector<platform::print::PrintLinePtr> owned;
+    owned.reserve(lines.size());
+    for (_print_line* line : lines) {
+        owned.emplace_back(line);
+    }
+    SetColumn(std::move(owned));
 }
 
 void Report::ClearColumn() {
@@ -136,10 +159,22 @@ void Report::ClearColumn() {
 }
 
 void Report::FreeColumnLines() {
-    for (_print_line* line : m_columnLines) {
-        xpf_pl_destruct(line);
+    if (m_printingHeadings) {
+        // The lines being printed stay alive until PrintColumnHeadings is done with them.
+        for (auto& line : m_columnLines) {
+            m_retiredColumnLines.push_back(std::move(line));
+        }
     }
     m_columnLines.clear();
+}
+
+std::vector<_print_line*> Report::ColumnLines() const {
+    std::vector<_print_line*> lines;
+    lines.reserve(m_columnLines.size());
+    for (const auto& line : m_columnLines) {
+        lines.push_back(line.get());
+    }
+    return lines;
 }
 
 // Page handling.
@@ -164,12 +199,10 @@ void Report::PrintHeaderFooter(InstrList* list, bool onFirstPage, bool isFooter)
         }
     }
     m_pageStarted = true;
-    const bool wasInHeaderFooter = m_inHeaderFooter;
-    m_inHeaderFooter = true;
+    const FlagScope inHeaderFooter(m_inHeaderFooter);
     for (auto& instr : *list) {
         instr->Print(m_design, m_info, m_job, this);
     }
-    m_inHeaderFooter = wasInHeaderFooter;
 }
 
 void Report::PrintHeader() {
@@ -195,12 +228,16 @@ void Report::PrintColumnHeadings() {
         return;
     }
     m_pageStarted = true;
-    // The heading lines may be replaced while they print; print from a copy of the list.
-    const std::vector<_print_line*> lines = m_columnLines;
-    const bool wasPrintingHeadings = m_printingHeadings;
-    m_printingHeadings = true;
-    PrintBlock(lines.data(), static_cast<short>(lines.size()), true);
-    m_printingHeadings = wasPrintingHeadings;
+    // The heading lines may be replaced while they print; print from a copy of the list, whose lines
+    // FreeColumnLines keeps alive meanwhile.
+    const std::vector<_print_line*> lines = ColumnLines();
+    {
+        const FlagScope printingHeadings(m_printingHeadings);
+        PrintBlock(lines.data(), static_cast<short>(lines.size()), true);
+    }
+    if (!m_printingHeadings) {
+        m_retiredColumnLines.clear();
+    }
 }
 
 void Report::PageBreak(bool printFooter) {
@@ -250,12 +287,9 @@ void Report::PrintLine(_print_line* line) {
 }
 
 void Report::PrintText(const std::string& text, short position, short width, short format) {
-    _print_line* line = xpf_pl_construct();
-    _field_desc* field = xpf_fd_construct(text, m_font, position, width, format, 0);
-    xpf_pl_insert_field(line, field);
-    xpf_fd_destruct(field);
-    PrintLine(line);
-    xpf_pl_destruct(line);
+    const platform::print::PrintLinePtr line =
+        platform::print::makeLine({{text, m_font, position, width, format}});
+    PrintLine(line.get());
 }
 
 void Report::PrintBlankLine() {
@@ -305,7 +339,8 @@ bool Report::RoomForLines(_print_line* const* lines, short count) const {
 bool Report::LinesFitOnOnePage(_print_line* const* lines, short count, bool withoutHeadings) const {
     long height = LinesHeight(lines, count) + m_headerHeight + m_footerReserve;
     if (!withoutHeadings) {
-        height += LinesHeight(m_columnLines.data(), static_cast<short>(m_columnLines.size()));
+        const std::vector<_print_line*> headings = ColumnLines();
+        height += LinesHeight(headings.data(), static_cast<short>(headings.size()));
     }
     return height < xp_printable_height(m_printer);
 }
@@ -336,9 +371,8 @@ void Report::PrintVectorBlock(const std::vector<_print_line*>& lines) {
 
 void Report::PrintAndWrapText(const std::string& text, short position, short /*ignored*/,
                               short continuationIndent) {
-    _field_desc* sample = xpf_fd_construct(kWidthSample, m_font, 0, 0, 0, 0);
-    const int averageWidth = FieldWidth(sample) / kWidthSampleLength;
-    xpf_fd_destruct(sample);
+    const int averageWidth =
+        FieldWidth(platform::print::makeField(kWidthSample, m_font, 0, 0, 0, 0).get()) / kWidthSampleLength;
 
     int available = 0;
     std::size_t perLine = 0; // 0: no room at all on the line
@@ -369,21 +403,19 @@ void Report::PrintAndWrapText(const std::string& text, short position, short /*i
             candidate = rest.substr(0, 1); // every pass uses up at least one character
         }
 
-        _print_line* line = xpf_pl_construct();
-        _field_desc* field =
-            xpf_fd_construct(candidate, m_font, position, kTextLineWidth, kTextLineFormat, 0);
-        while (FieldWidth(field) > available) {
+        const platform::print::FieldDescPtr field =
+            platform::print::makeField(candidate, m_font, position, kTextLineWidth, kTextLineFormat, 0);
+        while (FieldWidth(field.get()) > available) {
             const std::size_t blank = candidate.find_last_of(' ');
             if (blank == std::string::npos || blank == 0) {
                 break; // one word wider than the line: print it as it is
             }
             candidate.erase(blank);
-            xpf_fd_set_text(field, candidate);
+            xpf_fd_set_text(field.get(), candidate);
         }
-        xpf_pl_insert_field(line, field);
-        xpf_fd_destruct(field);
-        PrintLine(line);
-        xpf_pl_destruct(line);
+        const platform::print::PrintLinePtr line = platform::print::makeLine();
+        xpf_pl_insert_field(line.get(), field.get());
+        PrintLine(line.get());
 
         rest.erase(0, candidate.size());
         if (!rest.empty() && rest.front() == ' ') {

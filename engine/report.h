@@ -7,9 +7,8 @@
 #include "engine/instr_class.h"
 #include "gl/rls_error_report.h"
 #include "platform/core/csize.h"
+#include "platform/print/print_line.h"
 
-struct _field_desc;
-struct _print_line;
 class reVarod;
 
 // The page driver of one print job. It sits on one printer of the print formatter and turns print
@@ -45,8 +44,10 @@ public:
     void SetTask(unsigned short taskCommandId) { m_taskCommandId = taskCommandId; }
 
     // The heading lines of the governing Column instruction, repeated at the top of later pages. The
-    // report owns the lines; a new set replaces (and frees) the previous one.
-    void SetColumn(std::vector<_print_line*> lines);
+    // report owns the lines; a new set replaces (and frees) the previous one. The raw form takes over
+    // lines made by xpf_pl_construct.
+    void SetColumn(std::vector<platform::print::PrintLinePtr> lines);
+    void SetColumn(const std::vector<_print_line*>& lines);
     void ClearColumn();
 
     // Printing. The caller keeps ownership of every line it passes.
@@ -102,6 +103,7 @@ private:
     bool LinesFitOnOnePage(_print_line* const* lines, short count, bool withoutHeadings) const;
     void PrintLines(_print_line* const* lines, short count, bool withoutHeadings);
     void FreeColumnLines();
+    std::vector<_print_line*> ColumnLines() const;
 
     short m_printer;
     short m_pageNum = 1;
@@ -118,7 +120,9 @@ private:
     std::unique_ptr<InstrList> m_footer;
     short m_headerHeight = 0;
     short m_footerReserve = 0;
-    std::vector<_print_line*> m_columnLines;
+    std::vector<platform::print::PrintLinePtr> m_columnLines;
+    // Heading lines replaced while they print, freed once they are printed.
+    std::vector<platform::print::PrintLinePtr> m_retiredColumnLines;
     short m_font = 0;
     bool m_statementGroup = false;
     StmtDes* m_design = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/print/print_line.h"
 
 #include <limits>
+#include <utility>
 
 // Every function accepts a null line or field and then does nothing (getters answer 0 or empty), so a
 // caller that lost a field to a failed construction cannot crash the run.
@@ -139,3 +140,35 @@ void xpf_fd_set_border(_field_desc* field, short border) {
         field->border = border;
     }
 }
+
+namespace platform::print {
+
+PrintLinePtr makeLine() {
+    return PrintLinePtr(xpf_pl_construct());
+}
+
+FieldDescPtr makeField(const std::string& text, short font, short position, short width, short format,
+                       short decimals) {
+    return FieldDescPtr(xpf_fd_construct(text, font, position, width, format, decimals));
+}
+
+LineField::LineField(std::string text, short font, short position, short width, short format, short decimals,
+                     short border) {
+    field.text = std::move(text);
+    field.font = font;
+    field.position = position;
+    field.width = width;
+    field.format = format;
+    field.decimals = decimals;
+    field.border = border;
+}
+
+PrintLinePtr makeLine(std::initializer_list<LineField> fields) {
+    PrintLinePtr line = makeLine();
+    for (const LineField& f : fields) {
+        xpf_pl_insert_field(line.get(), &f.field);
+    }
+    return line;
+}
+
+} // namespace platform::print

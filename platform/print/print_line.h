@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,3 +76,35 @@ short xpf_fd_get_decimals(const _field_desc* field);
 void xpf_fd_set_decimals(_field_desc* field, short decimals);
 short xpf_fd_get_border(const _field_desc* field);
 void xpf_fd_set_border(_field_desc* field, short border);
+
+namespace platform::print {
+
+// Owners of the handles above, for code that builds lines: a line or field made through them is freed
+// on every way out of the scope that holds it, an exception in a print procedure included. `release()`
+// hands the handle to an interface that takes a raw one.
+struct PrintLineDeleter {
+    void operator()(_print_line* line) const noexcept { xpf_pl_destruct(line); }
+};
+struct FieldDescDeleter {
+    void operator()(_field_desc* field) const noexcept { xpf_fd_destruct(field); }
+};
+using PrintLinePtr = std::unique_ptr<_print_line, PrintLineDeleter>;
+using FieldDescPtr = std::unique_ptr<_field_desc, FieldDescDeleter>;
+
+// An empty line, owned.
+PrintLinePtr makeLine();
+// A field as xpf_fd_construct makes it, owned.
+FieldDescPtr makeField(const std::string& text, short font, short position, short width, short format,
+                       short decimals);
+
+// One field of a line built in one call; the arguments are those of xpf_fd_construct and the border.
+struct LineField {
+    LineField(std::string text, short font, short position = 0, short width = 0, short format = kFieldLeft,
+              short decimals = 0, short border = 0);
+    _field_desc field;
+};
+// A line holding `fields` in the given order, for example
+//   makeLine({{"Total", font}, {"1,250.00", font, 4400, 1000, kFieldRight, 2, kBorderBelow}})
+PrintLinePtr makeLine(std::initializer_list<LineField> fields);
+
+} // namespace platform::print
