@@ -86,51 +86,41 @@ CREATE TABLE IF NOT EXISTS entity_partner (
 );
 )sql";
 
-bool insert_field_definitions(platform::SqliteDb& db) {
-    auto stmt = db.Prepare(
-        "INSERT OR IGNORE INTO gl_field_def(field_no, code, description, width) VALUES (?, ?, ?, ?)");
-    if (!stmt.Valid())
-        return false;
+void insert_field_definitions(platform::Database& db) {
+    platform::Statement stmt = db.prepare(
+        "INSERT OR IGNORE INTO gl_field_def(field_no, code, description, width) VALUES (?1, ?2, ?3, ?4)");
     int number = 1;
     for (const FieldDefinition& def : gl_field_definitions()) {
-        stmt.Reset();
-        stmt.Bind(1, number++).Bind(2, def.code).Bind(3, def.description).Bind(4, def.width);
-        if (!stmt.Run())
-            return false;
+        stmt.bind(1, number++).bind(2, def.code).bind(3, def.description).bind(4, def.width).run();
+        stmt.reset();
     }
-    return true;
 }
 
-bool create_tables(platform::SqliteDb& db);
+// Steps from the stored version up to kLedgerSchemaVersion, run inside ensureSchema's transaction.
+void upgrade(platform::Database& db, int from) {
+    if (from < 1) {
+        db.exec(kLedgerTables);
+        insert_field_definitions(db);
+        // The company is a fiscal entity in every company, so a new ledger is a readable, empty one.
+        db.exec(
+            "INSERT OR IGNORE INTO fiscal_entity (key, current_year, current_period) VALUES ('', 2000, 1)");
+    }
+}
 
 } // namespace
 
 bool create_ledger_schema(platform::SqliteDb& db) {
-    if (!db.Exec("BEGIN IMMEDIATE"))
-        return false;
-    if (!create_tables(db)) {
-        const std::string why = db.LastError();
-        db.Exec("ROLLBACK");
-        db.SetError(why);
+    // The ledger's tables refer to the framework's (the field definitions), which come first.
+    if (!platform::kvio_create_schema(db)) {
         return false;
     }
-    return db.Exec("COMMIT");
-}
-
-namespace {
-
-bool create_tables(platform::SqliteDb& db) {
-    if (!platform::kvio_create_schema(db) || !db.Exec(kLedgerTables) || !insert_field_definitions(db))
+    try {
+        db.Connection().ensureSchema(kLedgerSchemaComponent, kLedgerSchemaVersion, upgrade);
+    } catch (const platform::SqlError& e) {
+        db.SetError(e.message());
         return false;
-    // The company is a fiscal entity in every company, so a new ledger is a readable, empty one.
-    if (!db.Exec(
-            "INSERT OR IGNORE INTO fiscal_entity (key, current_year, current_period) VALUES ('', 2000, 1)"))
-        return false;
-    auto stmt = db.Prepare("INSERT INTO kvio_schema(name, version) VALUES ('ledger', ?) "
-                           "ON CONFLICT(name) DO UPDATE SET version = excluded.version");
-    return stmt.Valid() && stmt.Bind(1, kLedgerSchemaVersion).Run();
+    }
+    return true;
 }
-
-} // namespace
 
 } // namespace ledgcore

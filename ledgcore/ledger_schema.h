@@ -10,6 +10,8 @@
 
 namespace ledgcore {
 
+// The ledger's component in the store's schema versions (platform::Database::ensureSchema).
+inline constexpr const char* kLedgerSchemaComponent = "ledger";
 inline constexpr int kLedgerSchemaVersion = 1;
 
 // Account types.
@@ -36,8 +38,9 @@ inline bool is_credit_type(unsigned short type) {
     return (type >= kCurrentLiabilities && type <= kRevenue) || type == kOtherIncomeAndExpenses;
 }
 
-// Creates the framework's and the ledger's tables, the company fiscal entity and the field
-// definitions when missing. false with the reason in db.LastError().
+// Brings the framework's and the ledger's tables up to their schema versions: in a new store it
+// creates them, the company fiscal entity and the field definitions. false with the reason in
+// db.LastError().
 bool create_ledger_schema(platform::SqliteDb& db);
 
 // The GL master file's field definitions: every GL field code the statements use (history codes

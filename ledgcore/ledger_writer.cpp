@@ -1,6 +1,7 @@
 #include "ledgcore/ledger_writer.h"
 
 #include "ledgcore/ledger_schema.h"
+#include "ledgcore/result.h"
 #include "platform/core/company.h"
 #include "platform/core/date.h"
 #include "platform/core/text.h"
@@ -76,31 +77,29 @@ bool parse_int(const std::string& text, long long& out) {
     return errno == 0 && end && *end == '\0';
 }
 
-bool int_field(const std::map<std::string, std::string>& row, const char* name, long long low, long long high,
-               long long& out, std::string& error) {
+Result int_field(const std::map<std::string, std::string>& row, const char* name, long long low,
+                 long long high, long long& out) {
     auto it = row.find(name);
     if (it == row.end() || !parse_int(it->second, out) || out < low || out > high) {
-        error = std::string(name) + " must be a whole number from " + std::to_string(low) + " to " +
-                std::to_string(high);
-        return false;
+        return Result::Fail(std::string(name) + " must be a whole number from " + std::to_string(low) +
+                            " to " + std::to_string(high));
     }
-    return true;
+    return Result::Ok();
 }
 
-bool amount_field(const std::map<std::string, std::string>& row, const char* name, std::int64_t& out,
-                  std::string& error) {
+Result amount_field(const std::map<std::string, std::string>& row, const char* name, std::int64_t& out) {
     auto it = row.find(name);
     if (it == row.end() || platform::trim(it->second).empty()) {
         out = 0;
-        return true;
+        return Result::Ok();
     }
     auto value = kvCurrency::FromText(platform::trim(it->second));
     if (!value) {
-        error = std::string(name) + " is not an amount (at most two decimals): \"" + it->second + "\"";
-        return false;
+        return Result::Fail(std::string(name) + " is not an amount (at most two decimals): \"" + it->second +
+                            "\"");
     }
     out = value->Hundredths();
-    return true;
+    return Result::Ok();
 }
 
 std::string field(const std::map<std::string, std::string>& row, const char* name) {
@@ -108,60 +107,54 @@ std::string field(const std::map<std::string, std::string>& row, const char* nam
     return it == row.end() ? std::string() : platform::trim(it->second);
 }
 
-bool basis_field(const std::map<std::string, std::string>& row, int& basis, std::string& error) {
+Result basis_field(const std::map<std::string, std::string>& row, int& basis) {
     const std::string text = platform::toLower(field(row, "basis"));
     if (text == "accrual" || text == "0") {
         basis = 0;
-        return true;
+        return Result::Ok();
     }
     if (text == "cash" || text == "1") {
         basis = 1;
-        return true;
+        return Result::Ok();
     }
-    error = "basis must be \"accrual\" or \"cash\"";
-    return false;
+    return Result::Fail("basis must be \"accrual\" or \"cash\"");
 }
 
 // A key part must fill its section exactly and hold letters and digits only (ASCII), so that keys
 // sort and compare without regard to case the same way everywhere.
-bool check_part(const std::string& part, int width, const char* name, std::string& error) {
+Result check_part(const std::string& part, int width, const char* name) {
     if (width == 0) {
         if (!part.empty()) {
-            error = std::string("the company's account key has no ") + name;
-            return false;
+            return Result::Fail(std::string("the company's account key has no ") + name);
         }
-        return true;
+        return Result::Ok();
     }
     if (static_cast<int>(part.size()) != width) {
-        error = std::string(name) + " \"" + part + "\" must be " + std::to_string(width) + " characters long";
-        return false;
+        return Result::Fail(std::string(name) + " \"" + part + "\" must be " + std::to_string(width) +
+                            " characters long");
     }
     for (char c : part) {
         const bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
         if (!ok) {
-            error = std::string(name) + " \"" + part + "\" may hold letters and digits only";
-            return false;
+            return Result::Fail(std::string(name) + " \"" + part + "\" may hold letters and digits only");
         }
     }
-    return true;
+    return Result::Ok();
 }
 
-bool exists(platform::SqliteDb& db, const char* sql, const std::vector<std::string>& texts, bool& found,
-            std::string& error) {
+Result exists(platform::SqliteDb& db, const char* sql, const std::vector<std::string>& texts, bool& found) {
     auto stmt = db.Prepare(sql);
     if (!stmt.Valid()) {
-        error = db.LastError();
-        return false;
+        return Result::Fail(db.LastError());
     }
     int i = 1;
     for (const auto& t : texts)
         stmt.Bind(i++, t);
     found = stmt.Row();
     if (stmt.Failed()) {
-        error = db.LastError();
-        return false;
+        return Result::Fail(db.LastError());
     }
-    return true;
+    return Result::Ok();
 }
 
 std::string constraint_reason(const platform::SqliteDb& db, const std::string& what) {
@@ -211,20 +204,25 @@ LedgerWriter::~LedgerWriter() {
         Rollback();
 }
 
-bool LedgerWriter::Fail(std::string& error, const std::string& why) {
-    error = why;
-    return false;
+// The first refusal among checks made in order, or ok. For checks without side effects: all are made.
+Result first_refusal(std::initializer_list<Result> checks) {
+    for (const Result& check : checks) {
+        if (!check) {
+            return check;
+        }
+    }
+    return Result::Ok();
 }
 
-bool LedgerWriter::Begin(std::string& error) {
+Result LedgerWriter::Begin() {
     if (m_open)
-        return true;
+        return Result::Ok();
     if (!m_db.Exec("BEGIN IMMEDIATE"))
-        return Fail(error, "the company store cannot be written: " + m_db.LastError());
+        return Result::Fail("the company store cannot be written: " + m_db.LastError());
     m_open = true;
     m_activity.clear();
     m_keyCache.clear();
-    return true;
+    return Result::Ok();
 }
 
 void LedgerWriter::Rollback() {
@@ -235,99 +233,104 @@ void LedgerWriter::Rollback() {
     m_keyCache.clear();
 }
 
-bool LedgerWriter::Commit(std::string& error) {
+Result LedgerWriter::Commit() {
     if (!m_open)
-        return true;
-    if (!Flush(error) || !CarryYearEndResults(error)) {
+        return Result::Ok();
+    Result written = Flush();
+    if (written) {
+        written = CarryYearEndResults();
+    }
+    if (!written) {
         Rollback();
-        return false;
+        return written;
     }
     if (!m_db.Exec("COMMIT")) {
-        error = "the company store cannot be written: " + m_db.LastError();
+        written = Result::Fail("the company store cannot be written: " + m_db.LastError());
         Rollback();
-        return false;
+        return written;
     }
     m_open = false;
     m_activity.clear();
     m_keyCache.clear();
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::SetCompany(const std::string& name, int accountingMethod, int fiscalLevel,
-                              std::string& error) {
+Result LedgerWriter::SetCompany(const std::string& name, int accountingMethod, int fiscalLevel) {
     if (accountingMethod < 1 || accountingMethod > 3)
-        return Fail(error, "accounting_method must be 1 (accrual), 2 (cash) or 3 (both)");
+        return Result::Fail("accounting_method must be 1 (accrual), 2 (cash) or 3 (both)");
     if (fiscalLevel < 1 || fiscalLevel > 4)
-        return Fail(error, "fiscal_level must be 1 (company) to 4 (per A+B+C)");
+        return Result::Fail("fiscal_level must be 1 (company) to 4 (per A+B+C)");
     if (fiscalLevel - 1 > platform::xk_definition().PrefixCount())
-        return Fail(error, "fiscal_level " + std::to_string(fiscalLevel) + " needs " +
-                               std::to_string(fiscalLevel - 1) + " prefix levels in the account key");
+        return Result::Fail("fiscal_level " + std::to_string(fiscalLevel) + " needs " +
+                            std::to_string(fiscalLevel - 1) + " prefix levels in the account key");
     auto stmt = m_db.Prepare(
         "UPDATE gl_control SET company_name = ?, accounting_method = ?, fiscal_level = ? WHERE id = 1");
     if (!stmt.Valid() || !stmt.Bind(1, name).Bind(2, accountingMethod).Bind(3, fiscalLevel).Run())
-        return Fail(error, "the control data cannot be written: " + m_db.LastError());
-    return true;
+        return Result::Fail("the control data cannot be written: " + m_db.LastError());
+    return Result::Ok();
 }
 
-bool LedgerWriter::SetKeyDefinition(const platform::AccountKeyDefinition& definition, std::string& error) {
+Result LedgerWriter::SetKeyDefinition(const platform::AccountKeyDefinition& definition) {
     std::string why;
     if (!definition.IsValid(&why))
-        return Fail(error, "the account key is refused: " + why);
+        return Result::Fail("the account key is refused: " + why);
     bool any = false;
-    if (!exists(m_db, "SELECT 1 FROM account LIMIT 1", {}, any, error))
-        return false;
+    if (Result read = exists(m_db, "SELECT 1 FROM account LIMIT 1", {}, any); !read)
+        return read;
     bool prefixes = false;
-    if (!exists(m_db, "SELECT 1 FROM prefix LIMIT 1", {}, prefixes, error))
-        return false;
+    if (Result read = exists(m_db, "SELECT 1 FROM prefix LIMIT 1", {}, prefixes); !read)
+        return read;
     const auto& now = platform::xk_definition();
     if ((any || prefixes) && now.width != definition.width)
-        return Fail(error, "the account key cannot change once prefixes or accounts exist");
+        return Result::Fail("the account key cannot change once prefixes or accounts exist");
     if (!platform::xk_store_definition(m_db, definition))
-        return Fail(error, "the account key cannot be written: " + m_db.LastError());
+        return Result::Fail("the account key cannot be written: " + m_db.LastError());
     platform::xk_use_definition(definition);
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::SetBudgetType(int type, const std::string& description, std::string& error) {
+Result LedgerWriter::SetBudgetType(int type, const std::string& description) {
     if (type < 1 || type > 10)
-        return Fail(error, "budget_type must be 1 to 10");
+        return Result::Fail("budget_type must be 1 to 10");
     if (description.empty())
-        return Fail(error, "a budget type needs a description");
+        return Result::Fail("a budget type needs a description");
     auto stmt = m_db.Prepare("INSERT INTO gl_budget_section(section, description) VALUES (?, ?) "
                              "ON CONFLICT(section) DO UPDATE SET description = excluded.description");
     if (!stmt.Valid() || !stmt.Bind(1, 116 + type).Bind(2, description).Run())
-        return Fail(error, "the budget type cannot be written: " + m_db.LastError());
-    return true;
+        return Result::Fail("the budget type cannot be written: " + m_db.LastError());
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const std::string& c,
-                             const PrefixInfo& info, std::string& error) {
+Result LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const std::string& c,
+                               const PrefixInfo& info) {
     const auto& d = platform::xk_definition();
     const int level = c.empty() ? (b.empty() ? 1 : 2) : 3;
     if (a.empty() || (level == 3 && b.empty()))
-        return Fail(error, "a prefix names its levels from A down: A, A and B, or A, B and C");
+        return Result::Fail("a prefix names its levels from A down: A, A and B, or A, B and C");
     if (level > d.PrefixCount())
-        return Fail(error, "the company's account key has only " + std::to_string(d.PrefixCount()) +
-                               " prefix levels");
-    if (!check_part(a, d.width[1], "prefix A", error) ||
-        !check_part(b, level >= 2 ? d.width[2] : 0, "prefix B", error) ||
-        !check_part(c, level >= 3 ? d.width[3] : 0, "prefix C", error))
-        return false;
+        return Result::Fail("the company's account key has only " + std::to_string(d.PrefixCount()) +
+                            " prefix levels");
+    if (Result parts = first_refusal({check_part(a, d.width[1], "prefix A"),
+                                      check_part(b, level >= 2 ? d.width[2] : 0, "prefix B"),
+                                      check_part(c, level >= 3 ? d.width[3] : 0, "prefix C")});
+        !parts)
+        return parts;
     if (level > 1) {
         bool parent = false;
         const std::string parentKey = level == 2 ? a : a + b;
-        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
-                    {std::to_string(level - 1), parentKey}, parent, error))
-            return false;
+        if (Result read = exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
+                                 {std::to_string(level - 1), parentKey}, parent);
+            !read)
+            return read;
         if (!parent)
-            return Fail(error, "prefix " + parentKey + " of the level above does not exist");
+            return Result::Fail("prefix " + parentKey + " of the level above does not exist");
     }
     const std::string key = a + b + c;
     auto stmt = m_db.Prepare(
         "INSERT INTO prefix(level, key, klen, description, address1, address2, city, state, zip) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     stmt.Bind(1, level).Bind(2, key).Bind(3, static_cast<int>(key.size())).Bind(4, info.description);
     stmt.Bind(5, info.address1)
         .Bind(6, info.address2)
@@ -335,44 +338,48 @@ bool LedgerWriter::AddPrefix(const std::string& a, const std::string& b, const s
         .Bind(8, info.state)
         .Bind(9, info.zip);
     if (!stmt.Run())
-        return Fail(error, constraint_reason(m_db, "prefix " + key));
-    return true;
+        return Result::Fail(constraint_reason(m_db, "prefix " + key));
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddBaseAccount(const std::string& base, const std::string& suffix,
-                                  const std::string& title, int type, std::string& error) {
+Result LedgerWriter::AddBaseAccount(const std::string& base, const std::string& suffix,
+                                    const std::string& title, int type) {
     const auto& d = platform::xk_definition();
-    if (!check_part(base, d.width[4], "base part", error) || !check_part(suffix, d.width[5], "suffix", error))
-        return false;
+    if (Result parts = first_refusal(
+            {check_part(base, d.width[4], "base part"), check_part(suffix, d.width[5], "suffix")});
+        !parts)
+        return parts;
     if (type < 1 || type > 12)
-        return Fail(error, "account_type must be 1 to 12");
+        return Result::Fail("account_type must be 1 to 12");
     const std::string key = base + suffix;
     auto stmt = m_db.Prepare("INSERT INTO base_account(key, klen, title, account_type) VALUES (?, ?, ?, ?)");
     if (!stmt.Valid() ||
         !stmt.Bind(1, key).Bind(2, static_cast<int>(key.size())).Bind(3, title).Bind(4, type).Run())
-        return Fail(error, constraint_reason(m_db, "base account " + key));
-    return true;
+        return Result::Fail(constraint_reason(m_db, "base account " + key));
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const std::string& c,
-                              const std::string& base, const std::string& suffix, const std::string& title,
-                              const std::string& owner, int type, std::optional<bool> credit,
-                              std::string& error) {
+Result LedgerWriter::AddAccount(const std::string& a, const std::string& b, const std::string& c,
+                                const std::string& base, const std::string& suffix, const std::string& title,
+                                const std::string& owner, int type, std::optional<bool> credit) {
     const auto& d = platform::xk_definition();
-    if (!check_part(a, d.width[1], "prefix A", error) || !check_part(b, d.width[2], "prefix B", error) ||
-        !check_part(c, d.width[3], "prefix C", error) || !check_part(base, d.width[4], "base part", error) ||
-        !check_part(suffix, d.width[5], "suffix", error))
-        return false;
+    if (Result parts =
+            first_refusal({check_part(a, d.width[1], "prefix A"), check_part(b, d.width[2], "prefix B"),
+                           check_part(c, d.width[3], "prefix C"), check_part(base, d.width[4], "base part"),
+                           check_part(suffix, d.width[5], "suffix")});
+        !parts)
+        return parts;
     if (type < 1 || type > 12)
-        return Fail(error, "account_type must be 1 to 12");
+        return Result::Fail("account_type must be 1 to 12");
     const std::string prefixKey = a + b + c;
     if (d.PrefixCount() > 0) {
         bool found = false;
-        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
-                    {std::to_string(d.PrefixCount()), prefixKey}, found, error))
-            return false;
+        if (Result read = exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
+                                 {std::to_string(d.PrefixCount()), prefixKey}, found);
+            !read)
+            return read;
         if (!found)
-            return Fail(error, "prefix " + prefixKey + " does not exist");
+            return Result::Fail("prefix " + prefixKey + " does not exist");
     }
     const std::string baseKey = base + suffix;
     const std::string key = prefixKey + baseKey;
@@ -383,12 +390,12 @@ bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const 
                                     .Bind(3, title)
                                     .Bind(4, type)
                                     .Run())
-        return Fail(error, constraint_reason(m_db, "base account " + baseKey));
+        return Result::Fail(constraint_reason(m_db, "base account " + baseKey));
     auto stmt = m_db.Prepare(
         "INSERT INTO account(key, klen, prefix_key, base_key, title, owner, account_type, is_credit) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     stmt.Bind(1, key)
         .Bind(2, static_cast<int>(key.size()))
         .Bind(3, prefixKey)
@@ -397,9 +404,9 @@ bool LedgerWriter::AddAccount(const std::string& a, const std::string& b, const 
     stmt.Bind(6, owner).Bind(7, type).Bind(
         8, credit.value_or(is_credit_type(static_cast<unsigned short>(type))) ? 1 : 0);
     if (!stmt.Run())
-        return Fail(error, constraint_reason(m_db, "account " + key));
+        return Result::Fail(constraint_reason(m_db, "account " + key));
     m_keyCache[platform::toUpper(key)] = key;
-    return true;
+    return Result::Ok();
 }
 
 std::optional<std::string> LedgerWriter::FindAccount(const std::string& account) {
@@ -418,99 +425,98 @@ std::optional<std::string> LedgerWriter::FindAccount(const std::string& account)
     return key;
 }
 
-AccountActivity* LedgerWriter::Activity(const std::string& key, std::string& error) {
+Result LedgerWriter::Activity(const std::string& key, AccountActivity*& activity) {
+    activity = nullptr;
     auto it = m_activity.find(key);
-    if (it != m_activity.end())
-        return &it->second.activity;
-    auto stmt = m_db.Prepare("SELECT activity FROM account WHERE key = ?");
-    if (!stmt.Valid()) {
-        error = m_db.LastError();
-        return nullptr;
+    if (it != m_activity.end()) {
+        activity = &it->second.activity;
+        return Result::Ok();
     }
+    auto stmt = m_db.Prepare("SELECT activity FROM account WHERE key = ?");
+    if (!stmt.Valid())
+        return Result::Fail(m_db.LastError());
     stmt.Bind(1, key);
     Pending pending;
     if (stmt.Row()) {
         int size = 0;
         const void* data = stmt.Blob(0, &size);
-        if (!pending.activity.Decode(data, size)) {
-            error = "the stored activity of account " + key + " is damaged";
-            return nullptr;
-        }
+        if (!pending.activity.Decode(data, size))
+            return Result::Fail("the stored activity of account " + key + " is damaged");
     } else if (stmt.Failed()) {
-        error = m_db.LastError();
-        return nullptr;
+        return Result::Fail(m_db.LastError());
     }
-    return &m_activity.emplace(key, std::move(pending)).first->second.activity;
+    activity = &m_activity.emplace(key, std::move(pending)).first->second.activity;
+    return Result::Ok();
 }
 
-bool LedgerWriter::PostActivity(const std::string& account, int basis, int fiscalYear, int period,
-                                std::int64_t net, std::int64_t debit, std::string& error) {
+Result LedgerWriter::PostActivity(const std::string& account, int basis, int fiscalYear, int period,
+                                  std::int64_t net, std::int64_t debit) {
     auto key = FindAccount(account);
     if (!key)
-        return Fail(error, "account " + account + " does not exist");
+        return Result::Fail("account " + account + " does not exist");
     if (basis < 0 || basis > 1)
-        return Fail(error, "basis must be accrual or cash");
+        return Result::Fail("basis must be accrual or cash");
     if (fiscalYear < 1900 || fiscalYear > 9999)
-        return Fail(error, "fiscal_year must be from 1900 to 9999");
+        return Result::Fail("fiscal_year must be from 1900 to 9999");
     if (period < 1 || period > 13)
-        return Fail(error, "period must be 1 to 13");
+        return Result::Fail("period must be 1 to 13");
     if (debit < 0 || debit - net < 0)
-        return Fail(error,
-                    "debit must be at least 0 and at least the net amount (credits are debit less net)");
-    AccountActivity* activity = Activity(*key, error);
-    if (!activity)
-        return false;
+        return Result::Fail(
+            "debit must be at least 0 and at least the net amount (credits are debit less net)");
+    AccountActivity* activity = nullptr;
+    if (Result read = Activity(*key, activity); !read)
+        return read;
     if (!activity->IsEmpty() &&
         (fiscalYear < activity->first_year - 50 || fiscalYear > activity->first_year + 50))
-        return Fail(error, "fiscal_year lies more than 50 years from the account's other activity");
+        return Result::Fail("fiscal_year lies more than 50 years from the account's other activity");
     PeriodAmounts& p = activity->Year(basis, fiscalYear).periods[static_cast<std::size_t>(period - 1)];
     p.net = net;
     p.debit = debit;
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::SetBalance(const std::string& account, int basis, int fiscalYear, std::int64_t opening,
-                              std::int64_t adjustment, std::string& error) {
+Result LedgerWriter::SetBalance(const std::string& account, int basis, int fiscalYear, std::int64_t opening,
+                                std::int64_t adjustment) {
     auto key = FindAccount(account);
     if (!key)
-        return Fail(error, "account " + account + " does not exist");
+        return Result::Fail("account " + account + " does not exist");
     if (basis < 0 || basis > 1)
-        return Fail(error, "basis must be accrual or cash");
+        return Result::Fail("basis must be accrual or cash");
     if (fiscalYear < 1900 || fiscalYear > 9999)
-        return Fail(error, "fiscal_year must be from 1900 to 9999");
+        return Result::Fail("fiscal_year must be from 1900 to 9999");
     auto type = m_db.Prepare("SELECT account_type FROM account WHERE key = ?");
     if (!type.Valid() || !type.Bind(1, *key).Row())
-        return Fail(error, "account " + account + " cannot be read: " + m_db.LastError());
+        return Result::Fail("account " + account + " cannot be read: " + m_db.LastError());
     if (opening != 0 && is_income_statement_type(static_cast<unsigned short>(type.Int(0))))
-        return Fail(error,
-                    "an income-statement account has no opening balance: its balance restarts each year");
-    AccountActivity* activity = Activity(*key, error);
-    if (!activity)
-        return false;
+        return Result::Fail(
+            "an income-statement account has no opening balance: its balance restarts each year");
+    AccountActivity* activity = nullptr;
+    if (Result read = Activity(*key, activity); !read)
+        return read;
     if (opening != 0 && !activity->IsEmpty() && fiscalYear > activity->first_year)
-        return Fail(error, "an opening balance belongs to the first year kept for the account (" +
-                               std::to_string(activity->first_year) + ")");
+        return Result::Fail("an opening balance belongs to the first year kept for the account (" +
+                            std::to_string(activity->first_year) + ")");
     YearActivity& year = activity->Year(basis, fiscalYear);
     year.adjustment = adjustment;
     if (opening != 0)
         activity->basis[static_cast<std::size_t>(basis)].opening = opening;
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& account, int basis,
-                             const std::array<std::int64_t, 13>& periods, std::string& error) {
+Result LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& account, int basis,
+                               const std::array<std::int64_t, 13>& periods) {
     auto key = FindAccount(account);
     if (!key)
-        return Fail(error, "account " + account + " does not exist");
+        return Result::Fail("account " + account + " does not exist");
     if (budgetType < 1 || budgetType > 10)
-        return Fail(error, "budget_type must be 1 to 10");
+        return Result::Fail("budget_type must be 1 to 10");
     if (basis < 0 || basis > 1)
-        return Fail(error, "basis must be accrual or cash");
+        return Result::Fail("basis must be accrual or cash");
     std::array<std::int64_t, 26> amounts{};
     auto read =
         m_db.Prepare("SELECT amounts FROM budget WHERE fiscal_year = ? AND budget_type = ? AND account = ?");
     if (!read.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     read.Bind(1, fiscalYear).Bind(2, budgetType).Bind(3, *key);
     if (read.Row()) {
         int size = 0;
@@ -530,33 +536,35 @@ bool LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string& 
         "INSERT INTO budget(fiscal_year, budget_type, account, klen, amounts) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT(fiscal_year, budget_type, account) DO UPDATE SET amounts = excluded.amounts");
     if (!write.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     write.Bind(1, fiscalYear).Bind(2, budgetType).Bind(3, *key).Bind(4, static_cast<int>(key->size()));
     write.BindBlob(5, blob.data(), static_cast<int>(blob.size()));
     if (!write.Run())
-        return Fail(error, "the budget cannot be written: " + m_db.LastError());
-    return true;
+        return Result::Fail("the budget cannot be written: " + m_db.LastError());
+    return Result::Ok();
 }
 
-bool LedgerWriter::SetEntity(const std::string& entity, const std::string& federalId,
-                             const std::string& otherId, bool period13, int currentYear, int currentPeriod,
-                             std::string& error) {
+Result LedgerWriter::SetEntity(const std::string& entity, const std::string& federalId,
+                               const std::string& otherId, bool period13, int currentYear,
+                               int currentPeriod) {
     if (currentPeriod < 1 || currentPeriod > (period13 ? 13 : 12))
-        return Fail(error, "current_period must lie in the entity's year (1 to " +
-                               std::to_string(period13 ? 13 : 12) + ")");
+        return Result::Fail("current_period must lie in the entity's year (1 to " +
+                            std::to_string(period13 ? 13 : 12) + ")");
     if (currentYear < 1900 || currentYear > 9999)
-        return Fail(error, "current_year must be from 1900 to 9999");
+        return Result::Fail("current_year must be from 1900 to 9999");
     if (!entity.empty()) {
         auto control = m_db.Prepare("SELECT fiscal_level FROM gl_control WHERE id = 1");
         const int level = control.Valid() && control.Row() ? static_cast<int>(control.Int(0)) : 1;
         if (level == 1)
-            return Fail(error, "the company's fiscal level is 1: the company is its only fiscal entity");
+            return Result::Fail("the company's fiscal level is 1: the company is its only fiscal entity");
         bool found = false;
-        if (!exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
-                    {std::to_string(level - 1), entity}, found, error))
-            return false;
+        if (Result read = exists(m_db, "SELECT 1 FROM prefix WHERE level = ? AND key = ?",
+                                 {std::to_string(level - 1), entity}, found);
+            !read)
+            return read;
         if (!found)
-            return Fail(error, "entity " + entity + " is not a prefix of level " + std::to_string(level - 1));
+            return Result::Fail("entity " + entity + " is not a prefix of level " +
+                                std::to_string(level - 1));
     }
     auto stmt = m_db.Prepare(
         "INSERT INTO fiscal_entity(key, federal_id, other_id, has_period13, current_year, current_period) "
@@ -564,7 +572,7 @@ bool LedgerWriter::SetEntity(const std::string& entity, const std::string& feder
         "other_id = excluded.other_id, has_period13 = excluded.has_period13, "
         "current_year = excluded.current_year, current_period = excluded.current_period");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     stmt.Bind(1, entity)
         .Bind(2, federalId)
         .Bind(3, otherId)
@@ -572,35 +580,35 @@ bool LedgerWriter::SetEntity(const std::string& entity, const std::string& feder
         .Bind(5, currentYear)
         .Bind(6, currentPeriod);
     if (!stmt.Run())
-        return Fail(error, "the fiscal entity cannot be written: " + m_db.LastError());
-    return true;
+        return Result::Fail("the fiscal entity cannot be written: " + m_db.LastError());
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, int period,
-                                     const std::string& beginIso, const std::string& endIso,
-                                     std::string& error) {
+Result LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, int period,
+                                       const std::string& beginIso, const std::string& endIso) {
     auto begin = kvDate::FromIso(beginIso);
     auto end = kvDate::FromIso(endIso);
     if (!begin || !end)
-        return Fail(error, "begin_date and end_date must be dates written as 1999-12-31");
+        return Result::Fail("begin_date and end_date must be dates written as 1999-12-31");
     if (*end < *begin)
-        return Fail(error, "the period ends before it begins");
+        return Result::Fail("the period ends before it begins");
     if (period < 1 || period > 13)
-        return Fail(error, "period must be 1 to 13");
+        return Result::Fail("period must be 1 to 13");
     bool found = false;
-    if (!exists(m_db, "SELECT 1 FROM fiscal_entity WHERE key = ?", {entity}, found, error))
-        return false;
+    if (Result read = exists(m_db, "SELECT 1 FROM fiscal_entity WHERE key = ?", {entity}, found); !read)
+        return read;
     if (!found)
-        return Fail(error, "fiscal entity \"" + entity + "\" does not exist");
+        return Result::Fail("fiscal entity \"" + entity + "\" does not exist");
     bool overlap = false;
-    if (!exists(m_db,
-                "SELECT 1 FROM fiscal_period WHERE entity = ? AND begin_date <= ? AND end_date >= ? "
-                "AND NOT (fiscal_year = ? AND period = ?)",
-                {entity, endIso, beginIso, std::to_string(fiscalYear), std::to_string(period)}, overlap,
-                error))
-        return false;
+    if (Result read =
+            exists(m_db,
+                   "SELECT 1 FROM fiscal_period WHERE entity = ? AND begin_date <= ? AND end_date >= ? "
+                   "AND NOT (fiscal_year = ? AND period = ?)",
+                   {entity, endIso, beginIso, std::to_string(fiscalYear), std::to_string(period)}, overlap);
+        !read)
+        return read;
     if (overlap)
-        return Fail(error, "the period overlaps another period of the entity");
+        return Result::Fail("the period overlaps another period of the entity");
     auto stmt = m_db.Prepare(
         "INSERT INTO fiscal_period(entity, fiscal_year, period, begin_date, end_date) VALUES (?, ?, ?, ?, ?) "
         "ON CONFLICT(entity, fiscal_year, period) DO UPDATE SET begin_date = excluded.begin_date, "
@@ -611,13 +619,13 @@ bool LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear, 
                               .Bind(4, begin->IsoText())
                               .Bind(5, end->IsoText())
                               .Run())
-        return Fail(error, "the period cannot be written: " + m_db.LastError());
-    return true;
+        return Result::Fail("the period cannot be written: " + m_db.LastError());
+    return Result::Ok();
 }
 
 // Every entity a calendar file touched: its periods, in date order, follow each other day after
 // day and period after period (period 1 of the next year after a year's last period).
-bool LedgerWriter::CheckCalendars(const CsvTable& table, int& line, std::string& error) {
+Result LedgerWriter::CheckCalendars(const CsvTable& table, int& line) {
     std::map<std::string, int> entities; // entity -> first line naming it
     std::size_t entityColumn = table.header.size();
     for (std::size_t i = 0; i < table.header.size(); ++i)
@@ -630,7 +638,7 @@ bool LedgerWriter::CheckCalendars(const CsvTable& table, int& line, std::string&
         m_db.Prepare("SELECT fiscal_year, period, begin_date, end_date FROM fiscal_period WHERE entity = ? "
                      "ORDER BY begin_date");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     for (const auto& [entity, firstLine] : entities) {
         line = firstLine;
         stmt.Reset();
@@ -643,39 +651,39 @@ bool LedgerWriter::CheckCalendars(const CsvTable& table, int& line, std::string&
             const auto begin = kvDate::FromIso(stmt.Text(2));
             const auto end = kvDate::FromIso(stmt.Text(3));
             if (!begin || !end)
-                return Fail(error,
-                            "the calendar of entity \"" + entity + "\" holds a date that is not a date");
+                return Result::Fail("the calendar of entity \"" + entity +
+                                    "\" holds a date that is not a date");
             if (lastEnd) {
                 kvDate expected = *lastEnd;
                 expected.AddDays(1);
                 const bool next =
                     (year == lastYear && period == lastPeriod + 1) || (year == lastYear + 1 && period == 1);
                 if (!(*begin == expected) || !next)
-                    return Fail(error, "the calendar of entity \"" + entity +
-                                           "\" has a gap or is out of order before " + std::to_string(year) +
-                                           " period " + std::to_string(period));
+                    return Result::Fail("the calendar of entity \"" + entity +
+                                        "\" has a gap or is out of order before " + std::to_string(year) +
+                                        " period " + std::to_string(period));
             }
             lastYear = year;
             lastPeriod = period;
             lastEnd = end;
         }
         if (stmt.Failed())
-            return Fail(error, m_db.LastError());
+            return Result::Fail(m_db.LastError());
     }
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::ClearCalendar(const std::string& entity, std::string& error) {
+Result LedgerWriter::ClearCalendar(const std::string& entity) {
     auto stmt = m_db.Prepare("DELETE FROM fiscal_period WHERE entity = ?");
     if (!stmt.Valid() || !stmt.Bind(1, entity).Run())
-        return Fail(error, "the calendar cannot be written: " + m_db.LastError());
-    return true;
+        return Result::Fail("the calendar cannot be written: " + m_db.LastError());
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth,
-                                       bool period13, std::string& error) {
+Result LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth,
+                                         bool period13) {
     if (lastMonth < 1 || lastMonth > 12)
-        return Fail(error, "the fiscal year must end in a month 1 to 12");
+        return Result::Fail("the fiscal year must end in a month 1 to 12");
     for (int year = firstYear; year < firstYear + years; ++year) {
         // The fiscal year `year` ends on the last day of lastMonth in the calendar year `year`.
         kvDate yearEnd(lastMonth, kvDate::DaysInMonth(lastMonth, year), year);
@@ -694,23 +702,23 @@ bool LedgerWriter::AddStandardCalendar(const std::string& entity, int firstYear,
                 // The month's last day, whatever day the year began on.
                 end = kvDate(end.Month(), kvDate::DaysInMonth(end.Month(), end.Year()), end.Year());
             }
-            if (!AddCalendarPeriod(entity, year, p, begin.IsoText(), end.IsoText(), error))
-                return false;
+            if (Result added = AddCalendarPeriod(entity, year, p, begin.IsoText(), end.IsoText()); !added)
+                return added;
             begin = end;
             begin.AddDays(1);
         }
     }
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddPartner(const PartnerInfo& partner, std::string& error) {
+Result LedgerWriter::AddPartner(const PartnerInfo& partner) {
     if (partner.number <= 0)
-        return Fail(error, "a partner number must be above 0");
+        return Result::Fail("a partner number must be above 0");
     auto stmt =
         m_db.Prepare("INSERT INTO partner(number, name, address1, address2, city, state, zip, federal_id) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     stmt.Bind(1, static_cast<std::int64_t>(partner.number)).Bind(2, partner.name).Bind(3, partner.address1);
     stmt.Bind(4, partner.address2)
         .Bind(5, partner.city)
@@ -718,65 +726,67 @@ bool LedgerWriter::AddPartner(const PartnerInfo& partner, std::string& error) {
         .Bind(7, partner.zip)
         .Bind(8, partner.federal_id);
     if (!stmt.Run())
-        return Fail(error, constraint_reason(m_db, "partner " + std::to_string(partner.number)));
-    return true;
+        return Result::Fail(constraint_reason(m_db, "partner " + std::to_string(partner.number)));
+    return Result::Ok();
 }
 
-bool LedgerWriter::AddShare(const std::string& entity, int entry, long partner, std::int64_t share,
-                            const std::string& text, std::string& error) {
+Result LedgerWriter::AddShare(const std::string& entity, int entry, long partner, std::int64_t share,
+                              const std::string& text) {
     // A share of 0 would read as "no factor" when statements are printed per partner, and print the
     // whole entity for the partner.
     if (share <= 0 || share > 100000000)
-        return Fail(error, "share must be more than 0 and at most 100000000 hundred-millionths");
+        return Result::Fail("share must be more than 0 and at most 100000000 hundred-millionths");
     if (entry < 1)
-        return Fail(error, "entry must be 1 or more");
+        return Result::Fail("entry must be 1 or more");
     bool found = false;
-    if (!exists(m_db, "SELECT 1 FROM fiscal_entity WHERE key = ?", {entity}, found, error))
-        return false;
+    if (Result read = exists(m_db, "SELECT 1 FROM fiscal_entity WHERE key = ?", {entity}, found); !read)
+        return read;
     if (!found)
-        return Fail(error, "fiscal entity \"" + entity + "\" does not exist");
-    if (!exists(m_db, "SELECT 1 FROM partner WHERE number = ?", {std::to_string(partner)}, found, error))
-        return false;
+        return Result::Fail("fiscal entity \"" + entity + "\" does not exist");
+    if (Result read =
+            exists(m_db, "SELECT 1 FROM partner WHERE number = ?", {std::to_string(partner)}, found);
+        !read)
+        return read;
     if (!found)
-        return Fail(error, "partner " + std::to_string(partner) + " does not exist");
+        return Result::Fail("partner " + std::to_string(partner) + " does not exist");
     auto stmt = m_db.Prepare(
         "INSERT INTO entity_partner(entity, entry_no, partner, share, text) VALUES (?, ?, ?, ?, ?)");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     stmt.Bind(1, entity)
         .Bind(2, entry)
         .Bind(3, static_cast<std::int64_t>(partner))
         .Bind(4, share)
         .Bind(5, text);
     if (!stmt.Run())
-        return Fail(error, constraint_reason(m_db, "entry " + std::to_string(entry) + " of entity \"" +
-                                                       entity + "\""));
-    return true;
+        return Result::Fail(
+            constraint_reason(m_db, "entry " + std::to_string(entry) + " of entity \"" + entity + "\""));
+    return Result::Ok();
 }
 
-bool LedgerWriter::Flush(std::string& error) {
+Result LedgerWriter::Flush() {
     auto stmt = m_db.Prepare("UPDATE account SET activity = ? WHERE key = ?");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     for (const auto& [key, pending] : m_activity) {
         const std::string blob = pending.activity.Encode();
         stmt.Reset();
         stmt.BindBlob(1, blob.data(), static_cast<int>(blob.size())).Bind(2, key);
         if (!stmt.Run())
-            return Fail(error, "the activity of account " + key + " cannot be written: " + m_db.LastError());
+            return Result::Fail("the activity of account " + key + " cannot be written: " + m_db.LastError());
     }
     m_activity.clear();
-    return true;
+    return Result::Ok();
 }
 
 // Each fiscal year's result of the income-statement accounts of a prefix part (their ending
 // balance, adjustment included) goes into the next year of the first retained-earnings account
 // of that prefix part.
-bool LedgerWriter::CarryYearEndResults(std::string& error) {
+Result LedgerWriter::CarryYearEndResults() {
     auto stmt =
         m_db.Prepare("SELECT key, prefix_key, account_type, activity FROM account ORDER BY klen, key");
     if (!stmt.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     // prefix part (upper-cased) -> basis -> fiscal year -> result
     std::map<std::string, std::array<std::map<int, std::int64_t>, 2>> results;
     std::map<std::string, std::pair<std::string, AccountActivity>>
@@ -790,7 +800,7 @@ bool LedgerWriter::CarryYearEndResults(std::string& error) {
         const void* data = stmt.Blob(3, &size);
         AccountActivity activity;
         if (!activity.Decode(data, size))
-            return Fail(error, "the stored activity of account " + stmt.Text(0) + " is damaged");
+            return Result::Fail("the stored activity of account " + stmt.Text(0) + " is damaged");
         if (type == kRetainedEarnings) {
             if (!retained.count(part))
                 retained.emplace(part, std::make_pair(stmt.Text(0), std::move(activity)));
@@ -808,10 +818,10 @@ bool LedgerWriter::CarryYearEndResults(std::string& error) {
         }
     }
     if (stmt.Failed())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     auto write = m_db.Prepare("UPDATE account SET activity = ? WHERE key = ?");
     if (!write.Valid())
-        return Fail(error, m_db.LastError());
+        return Result::Fail(m_db.LastError());
     for (auto& [part, entry] : retained) {
         AccountActivity& activity = entry.second;
         bool changed = false;
@@ -839,117 +849,130 @@ bool LedgerWriter::CarryYearEndResults(std::string& error) {
         write.Reset();
         write.BindBlob(1, blob.data(), static_cast<int>(blob.size())).Bind(2, entry.first);
         if (!write.Run())
-            return Fail(error, m_db.LastError());
+            return Result::Fail(m_db.LastError());
     }
-    return true;
+    return Result::Ok();
 }
 
-bool LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::string>& row,
-                             std::string& error) {
+Result LedgerWriter::ImportRow(ImportKind kind, const std::map<std::string, std::string>& row) {
     long long n1 = 0, n2 = 0, n3 = 0;
+    // The row's numbers are read (in order) before the change that takes them is made.
+    auto read = [](std::initializer_list<Result> fields) { return first_refusal(fields); };
     switch (kind) {
     case ImportKind::Company:
-        return int_field(row, "accounting_method", 1, 3, n1, error) &&
-               int_field(row, "fiscal_level", 1, 4, n2, error) &&
-               SetCompany(field(row, "company_name"), static_cast<int>(n1), static_cast<int>(n2), error);
+        if (Result r = read(
+                {int_field(row, "accounting_method", 1, 3, n1), int_field(row, "fiscal_level", 1, 4, n2)});
+            !r)
+            return r;
+        return SetCompany(field(row, "company_name"), static_cast<int>(n1), static_cast<int>(n2));
     case ImportKind::Keys: {
-        if (!int_field(row, "section", 1, 5, n1, error) || !int_field(row, "width", 0, 20, n2, error))
-            return false;
+        if (Result r = read({int_field(row, "section", 1, 5, n1), int_field(row, "width", 0, 20, n2)}); !r)
+            return r;
         platform::AccountKeyDefinition d = platform::xk_definition();
         d.width[static_cast<std::size_t>(n1)] = static_cast<int>(n2);
         d.description[static_cast<std::size_t>(n1)] = field(row, "description");
         // The definition is judged and stored whole at the end of the file.
         platform::xk_use_definition(d);
-        return true;
+        return Result::Ok();
     }
     case ImportKind::BudgetTypes:
-        return int_field(row, "budget_type", 1, 10, n1, error) &&
-               SetBudgetType(static_cast<int>(n1), field(row, "description"), error);
+        if (Result r = int_field(row, "budget_type", 1, 10, n1); !r)
+            return r;
+        return SetBudgetType(static_cast<int>(n1), field(row, "description"));
     case ImportKind::Prefixes:
         return AddPrefix(field(row, "a"), field(row, "b"), field(row, "c"),
                          PrefixInfo{field(row, "description"), field(row, "address1"), field(row, "address2"),
-                                    field(row, "city"), field(row, "state"), field(row, "zip")},
-                         error);
+                                    field(row, "city"), field(row, "state"), field(row, "zip")});
     case ImportKind::BaseAccounts:
-        return int_field(row, "account_type", 1, 12, n1, error) &&
-               AddBaseAccount(field(row, "base"), field(row, "suffix"), field(row, "title"),
-                              static_cast<int>(n1), error);
+        if (Result r = int_field(row, "account_type", 1, 12, n1); !r)
+            return r;
+        return AddBaseAccount(field(row, "base"), field(row, "suffix"), field(row, "title"),
+                              static_cast<int>(n1));
     case ImportKind::Accounts: {
-        if (!int_field(row, "account_type", 1, 12, n1, error))
-            return false;
+        if (Result r = int_field(row, "account_type", 1, 12, n1); !r)
+            return r;
         std::optional<bool> credit;
         const std::string c = field(row, "credit");
         if (!c.empty()) {
             if (c != "0" && c != "1")
-                return Fail(error, "credit must be 0 or 1");
+                return Result::Fail("credit must be 0 or 1");
             credit = c == "1";
         }
         return AddAccount(field(row, "a"), field(row, "b"), field(row, "c"), field(row, "base"),
                           field(row, "suffix"), field(row, "title"), field(row, "owner"),
-                          static_cast<int>(n1), credit, error);
+                          static_cast<int>(n1), credit);
     }
     case ImportKind::Activity: {
         int basis = 0;
         std::int64_t net = 0, debit = 0;
-        if (!basis_field(row, basis, error) || !int_field(row, "fiscal_year", 1900, 9999, n1, error) ||
-            !int_field(row, "period", 1, 13, n2, error) || !amount_field(row, "net", net, error) ||
-            !amount_field(row, "debit", debit, error))
-            return false;
+        if (Result r = read({basis_field(row, basis), int_field(row, "fiscal_year", 1900, 9999, n1),
+                             int_field(row, "period", 1, 13, n2), amount_field(row, "net", net),
+                             amount_field(row, "debit", debit)});
+            !r)
+            return r;
         if (!row.count("debit") || field(row, "debit").empty())
             debit = net > 0 ? net : 0;
         return PostActivity(field(row, "account"), basis, static_cast<int>(n1), static_cast<int>(n2), net,
-                            debit, error);
+                            debit);
     }
     case ImportKind::Balances: {
         int basis = 0;
         std::int64_t opening = 0, adjustment = 0;
-        return basis_field(row, basis, error) && int_field(row, "fiscal_year", 1900, 9999, n1, error) &&
-               amount_field(row, "opening", opening, error) &&
-               amount_field(row, "adjustment", adjustment, error) &&
-               SetBalance(field(row, "account"), basis, static_cast<int>(n1), opening, adjustment, error);
+        if (Result r =
+                read({basis_field(row, basis), int_field(row, "fiscal_year", 1900, 9999, n1),
+                      amount_field(row, "opening", opening), amount_field(row, "adjustment", adjustment)});
+            !r)
+            return r;
+        return SetBalance(field(row, "account"), basis, static_cast<int>(n1), opening, adjustment);
     }
     case ImportKind::Budgets: {
         int basis = 0;
-        if (!basis_field(row, basis, error) || !int_field(row, "fiscal_year", 1900, 9999, n1, error) ||
-            !int_field(row, "budget_type", 1, 10, n2, error))
-            return false;
+        if (Result r = read({basis_field(row, basis), int_field(row, "fiscal_year", 1900, 9999, n1),
+                             int_field(row, "budget_type", 1, 10, n2)});
+            !r)
+            return r;
         std::array<std::int64_t, 13> periods{};
         for (int p = 1; p <= 13; ++p) {
             const std::string name = "p" + std::to_string(p);
-            if (!amount_field(row, name.c_str(), periods[static_cast<std::size_t>(p - 1)], error))
-                return false;
+            if (Result r = amount_field(row, name.c_str(), periods[static_cast<std::size_t>(p - 1)]); !r)
+                return r;
         }
-        return SetBudget(static_cast<int>(n1), static_cast<int>(n2), field(row, "account"), basis, periods,
-                         error);
+        return SetBudget(static_cast<int>(n1), static_cast<int>(n2), field(row, "account"), basis, periods);
     }
     case ImportKind::Entities: {
         const std::string p13 = field(row, "has_period13");
         if (!p13.empty() && p13 != "0" && p13 != "1")
-            return Fail(error, "has_period13 must be 0 or 1");
-        return int_field(row, "current_year", 1900, 9999, n1, error) &&
-               int_field(row, "current_period", 1, 13, n2, error) &&
-               SetEntity(field(row, "entity"), field(row, "federal_id"), field(row, "other_id"), p13 == "1",
-                         static_cast<int>(n1), static_cast<int>(n2), error);
+            return Result::Fail("has_period13 must be 0 or 1");
+        if (Result r = read({int_field(row, "current_year", 1900, 9999, n1),
+                             int_field(row, "current_period", 1, 13, n2)});
+            !r)
+            return r;
+        return SetEntity(field(row, "entity"), field(row, "federal_id"), field(row, "other_id"), p13 == "1",
+                         static_cast<int>(n1), static_cast<int>(n2));
     }
     case ImportKind::Calendars:
-        return int_field(row, "fiscal_year", 1900, 9999, n1, error) &&
-               int_field(row, "period", 1, 13, n2, error) &&
-               AddCalendarPeriod(field(row, "entity"), static_cast<int>(n1), static_cast<int>(n2),
-                                 field(row, "begin_date"), field(row, "end_date"), error);
+        if (Result r =
+                read({int_field(row, "fiscal_year", 1900, 9999, n1), int_field(row, "period", 1, 13, n2)});
+            !r)
+            return r;
+        return AddCalendarPeriod(field(row, "entity"), static_cast<int>(n1), static_cast<int>(n2),
+                                 field(row, "begin_date"), field(row, "end_date"));
     case ImportKind::Partners:
-        return int_field(row, "number", 1, 2147483647, n1, error) &&
-               AddPartner(PartnerInfo{static_cast<long>(n1), field(row, "name"), field(row, "address1"),
+        if (Result r = int_field(row, "number", 1, 2147483647, n1); !r)
+            return r;
+        return AddPartner(PartnerInfo{static_cast<long>(n1), field(row, "name"), field(row, "address1"),
                                       field(row, "address2"), field(row, "city"), field(row, "state"),
-                                      field(row, "zip"), field(row, "federal_id")},
-                          error);
+                                      field(row, "zip"), field(row, "federal_id")});
     case ImportKind::Shares:
-        return int_field(row, "entry", 1, 65535, n1, error) &&
-               int_field(row, "partner", 1, 2147483647, n2, error) &&
-               int_field(row, "share", 1, 100000000, n3, error) &&
-               AddShare(field(row, "entity"), static_cast<int>(n1), static_cast<long>(n2), n3,
-                        field(row, "text"), error);
+        if (Result r =
+                read({int_field(row, "entry", 1, 65535, n1), int_field(row, "partner", 1, 2147483647, n2),
+                      int_field(row, "share", 1, 100000000, n3)});
+            !r)
+            return r;
+        return AddShare(field(row, "entity"), static_cast<int>(n1), static_cast<long>(n2), n3,
+                        field(row, "text"));
     }
-    return Fail(error, "unknown kind of file");
+    return Result::Fail("unknown kind of file");
 }
 
 bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::string& fileName,
@@ -984,9 +1007,8 @@ bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::str
         error.reason = reason;
         return false;
     };
-    std::string why;
-    if (!Begin(why))
-        return refuse(1, why);
+    if (Result begun = Begin(); !begun)
+        return refuse(1, begun.error());
     for (const CsvRow& row : table.rows) {
         if (row.fields.size() != table.header.size())
             return refuse(row.line, "the line has " + std::to_string(row.fields.size()) +
@@ -994,63 +1016,66 @@ bool LedgerWriter::Import(ImportKind kind, const CsvTable& table, const std::str
         std::map<std::string, std::string> values;
         for (std::size_t i = 0; i < row.fields.size(); ++i)
             values[platform::toLower(platform::trim(table.header[i]))] = row.fields[i];
-        if (!ImportRow(kind, values, why))
-            return refuse(row.line, why);
+        if (Result taken = ImportRow(kind, values); !taken)
+            return refuse(row.line, taken.error());
     }
     if (kind == ImportKind::Calendars) {
         int line = 0;
-        if (!CheckCalendars(table, line, why))
-            return refuse(line, why);
+        if (Result checked = CheckCalendars(table, line); !checked)
+            return refuse(line, checked.error());
     }
     if (kind == ImportKind::Keys) {
         const auto& d = platform::xk_definition();
+        std::string why;
         if (!d.IsValid(&why))
             return refuse(table.rows.empty() ? 1 : table.rows.back().line,
                           "the account key is refused: " + why);
         bool any = false;
-        std::string err;
-        if (exists(m_db, "SELECT 1 FROM prefix UNION ALL SELECT 1 FROM account LIMIT 1", {}, any, err) &&
-            any && d.width != keyBefore.width)
+        if (exists(m_db, "SELECT 1 FROM prefix UNION ALL SELECT 1 FROM account LIMIT 1", {}, any) && any &&
+            d.width != keyBefore.width)
             return refuse(table.rows.empty() ? 1 : table.rows.front().line,
                           "the account key cannot change once prefixes or accounts exist");
         if (!platform::xk_store_definition(m_db, d))
             return refuse(1, "the account key cannot be written: " + m_db.LastError());
     }
-    if (!Commit(why))
-        return refuse(table.rows.empty() ? 1 : table.rows.back().line, why);
+    if (Result committed = Commit(); !committed)
+        return refuse(table.rows.empty() ? 1 : table.rows.back().line, committed.error());
     return true;
 }
 
-bool init_company_ledger(const std::string& folder, const std::string& name, int year, std::string& error) {
+Result init_company_ledger(const std::string& folder, const std::string& name, int year) {
     platform::SqliteDb db;
     if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite) ||
         !create_ledger_schema(db)) {
-        error = "the company store cannot be made: " + db.LastError();
-        return false;
+        return Result::Fail("the company store cannot be made: " + db.LastError());
     }
     platform::xk_use_definition(platform::AccountKeyDefinition{});
     LedgerWriter writer(db);
-    return writer.Begin(error) && writer.SetCompany(name, 3, 1, error) &&
-           writer.SetEntity("", "", "", false, year, 1, error) &&
-           writer.AddStandardCalendar("", year - 1, 3, 12, false, error) && writer.Commit(error);
+    Result done = writer.Begin();
+    if (done)
+        done = writer.SetCompany(name, 3, 1);
+    if (done)
+        done = writer.SetEntity("", "", "", false, year, 1);
+    if (done)
+        done = writer.AddStandardCalendar("", year - 1, 3, 12, false);
+    if (done)
+        done = writer.Commit();
+    return done;
 }
 
-bool init_company(const std::string& folder, const std::string& name, int year, std::string& error) {
+Result init_company(const std::string& folder, const std::string& name, int year) {
     if (folder.empty()) {
-        error = "no company folder named";
-        return false;
+        return Result::Fail("no company folder named");
     }
     struct stat st {};
     if (::stat((folder + "/" + platform::Company::kDatabaseName).c_str(), &st) == 0) {
-        error = folder + " holds a company already";
-        return false;
+        return Result::Fail(folder + " holds a company already");
     }
     std::string why;
     if (!platform::Company::create(folder, &why)) {
-        error = "the company folder cannot be made: " + why;
-        return false;
+        return Result::Fail("the company folder cannot be made: " + why);
     }
-    return init_company_ledger(folder, name, year, error);
+    return init_company_ledger(folder, name, year);
 }
 
 } // namespace ledgcore

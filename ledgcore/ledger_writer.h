@@ -5,6 +5,7 @@
 
 #include "ledgcore/activity.h"
 #include "ledgcore/csv.h"
+#include "ledgcore/result.h"
 #include "platform/core/account_key.h"
 #include "platform/kvio/sqlite_db.h"
 
@@ -65,49 +66,49 @@ public:
     LedgerWriter(const LedgerWriter&) = delete;
     LedgerWriter& operator=(const LedgerWriter&) = delete;
 
-    bool Begin(std::string& error);
+    Result Begin();
     // Writes the buffered activity, carries the year-end results into retained earnings, commits.
-    bool Commit(std::string& error);
+    Result Commit();
     void Rollback();
 
-    // Each answers false with the reason when the value is refused; nothing is written then.
-    bool SetCompany(const std::string& name, int accountingMethod, int fiscalLevel, std::string& error);
-    bool SetKeyDefinition(const platform::AccountKeyDefinition& definition, std::string& error);
-    bool SetBudgetType(int type, const std::string& description, std::string& error);
-    bool AddPrefix(const std::string& a, const std::string& b, const std::string& c, const PrefixInfo& info,
-                   std::string& error);
-    bool AddBaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
-                        int type, std::string& error);
+    // Each answers the reason when the value is refused; nothing is written then.
+    Result SetCompany(const std::string& name, int accountingMethod, int fiscalLevel);
+    Result SetKeyDefinition(const platform::AccountKeyDefinition& definition);
+    Result SetBudgetType(int type, const std::string& description);
+    Result AddPrefix(const std::string& a, const std::string& b, const std::string& c,
+                     const PrefixInfo& info);
+    Result AddBaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
+                          int type);
     // `credit` defaults to the side of the account type.
-    bool AddAccount(const std::string& a, const std::string& b, const std::string& c, const std::string& base,
-                    const std::string& suffix, const std::string& title, const std::string& owner, int type,
-                    std::optional<bool> credit, std::string& error);
+    Result AddAccount(const std::string& a, const std::string& b, const std::string& c,
+                      const std::string& base, const std::string& suffix, const std::string& title,
+                      const std::string& owner, int type, std::optional<bool> credit);
     // Net (debit-positive) and debit hundredths of one period; basis 0 accrual, 1 cash.
-    bool PostActivity(const std::string& account, int basis, int fiscalYear, int period, std::int64_t net,
-                      std::int64_t debit, std::string& error);
+    Result PostActivity(const std::string& account, int basis, int fiscalYear, int period, std::int64_t net,
+                        std::int64_t debit);
     // The balance before `fiscalYear` (the first year kept for the account) and the prior-year
     // adjustment posted to `fiscalYear` after its close.
-    bool SetBalance(const std::string& account, int basis, int fiscalYear, std::int64_t opening,
-                    std::int64_t adjustment, std::string& error);
-    bool SetBudget(int fiscalYear, int budgetType, const std::string& account, int basis,
-                   const std::array<std::int64_t, 13>& periods, std::string& error);
-    bool SetEntity(const std::string& entity, const std::string& federalId, const std::string& otherId,
-                   bool period13, int currentYear, int currentPeriod, std::string& error);
-    bool AddCalendarPeriod(const std::string& entity, int fiscalYear, int period, const std::string& beginIso,
-                           const std::string& endIso, std::string& error);
+    Result SetBalance(const std::string& account, int basis, int fiscalYear, std::int64_t opening,
+                      std::int64_t adjustment);
+    Result SetBudget(int fiscalYear, int budgetType, const std::string& account, int basis,
+                     const std::array<std::int64_t, 13>& periods);
+    Result SetEntity(const std::string& entity, const std::string& federalId, const std::string& otherId,
+                     bool period13, int currentYear, int currentPeriod);
+    Result AddCalendarPeriod(const std::string& entity, int fiscalYear, int period,
+                             const std::string& beginIso, const std::string& endIso);
     // Forgets the entity's calendar (before a new one is laid down).
-    bool ClearCalendar(const std::string& entity, std::string& error);
+    Result ClearCalendar(const std::string& entity);
     // Twelve monthly periods of fiscal years ending in `lastMonth` of each year, or thirteen 4-week
     // periods (the last taking what is left of the year) when `period13`.
-    bool AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth,
-                             bool period13, std::string& error);
-    bool AddPartner(const PartnerInfo& partner, std::string& error);
+    Result AddStandardCalendar(const std::string& entity, int firstYear, int years, int lastMonth,
+                               bool period13);
+    Result AddPartner(const PartnerInfo& partner);
     // Share in hundred-millionths: more than 0 and at most 100000000.
-    bool AddShare(const std::string& entity, int entry, long partner, std::int64_t share,
-                  const std::string& text, std::string& error);
+    Result AddShare(const std::string& entity, int entry, long partner, std::int64_t share,
+                    const std::string& text);
 
     // Writes the buffered activity now (large ledgers write in steps); Commit does it anyway.
-    bool FlushActivity(std::string& error) { return Flush(error); }
+    Result FlushActivity() { return Flush(); }
 
     // One file's rows, in one transaction of its own.
     bool Import(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error);
@@ -116,12 +117,12 @@ public:
     std::optional<std::string> FindAccount(const std::string& account);
 
 private:
-    bool CheckCalendars(const CsvTable& table, int& line, std::string& error);
-    bool ImportRow(ImportKind kind, const std::map<std::string, std::string>& row, std::string& error);
-    bool Flush(std::string& error);
-    bool CarryYearEndResults(std::string& error);
-    bool Fail(std::string& error, const std::string& why);
-    AccountActivity* Activity(const std::string& key, std::string& error);
+    Result CheckCalendars(const CsvTable& table, int& line);
+    Result ImportRow(ImportKind kind, const std::map<std::string, std::string>& row);
+    Result Flush();
+    Result CarryYearEndResults();
+    // The buffered activity of an account, read from the store the first time.
+    Result Activity(const std::string& key, AccountActivity*& activity);
 
     platform::SqliteDb& m_db;
     bool m_open = false;
@@ -135,9 +136,9 @@ private:
 // Creates a company folder: company.sqlite with the ledger schema and the company's name, the
 // record-security switch off, the folders of the file types and a 12-period calendar for `year`
 // (and the years before and after it).
-bool init_company(const std::string& folder, const std::string& name, int year, std::string& error);
+Result init_company(const std::string& folder, const std::string& name, int year);
 // Adds the ledger to an existing company folder (made by the platform's company service): the
 // schema, the company's name and a 12-period calendar for `year` and the years around it.
-bool init_company_ledger(const std::string& folder, const std::string& name, int year, std::string& error);
+Result init_company_ledger(const std::string& folder, const std::string& name, int year);
 
 } // namespace ledgcore

@@ -2,6 +2,7 @@
 
 #include "ledgcore/ledger_schema.h"
 #include "ledgcore/ledger_writer.h"
+#include "platform/core/company.h"
 
 #include <map>
 #include <random>
@@ -52,13 +53,13 @@ public:
         e.net += amount;
         e.debit += amount;
     }
-    bool WriteTo(LedgerWriter& writer, std::string& error) const {
+    Result WriteTo(LedgerWriter& writer) const {
         for (const auto& [key, entry] : m_entries) {
             const auto& [account, basis, year, period] = key;
-            if (!writer.PostActivity(account, basis, year, period, entry.net, entry.debit, error))
-                return false;
+            if (Result r = writer.PostActivity(account, basis, year, period, entry.net, entry.debit); !r)
+                return r;
         }
-        return true;
+        return Result::Ok();
     }
 
 private:
@@ -69,46 +70,54 @@ private:
     std::map<std::tuple<std::string, int, int, int>, Entry> m_entries;
 };
 
-bool demo_structure(LedgerWriter& w, std::string& error) {
+Result demo_structure(LedgerWriter& w) {
     platform::AccountKeyDefinition key;
     key.width = {0, 2, 2, 0, 4, 0};
     key.description = {"", "Division", "Department", "", "Account", ""};
-    if (!w.SetKeyDefinition(key, error) || !w.SetCompany("Demo Manufacturing Company", 3, 2, error) ||
-        !w.SetBudgetType(1, "Original budget", error) || !w.SetBudgetType(2, "Revised budget", error))
-        return false;
+    Result r = w.SetKeyDefinition(key);
+    if (r)
+        r = w.SetCompany("Demo Manufacturing Company", 3, 2);
+    if (r)
+        r = w.SetBudgetType(1, "Original budget");
+    if (r)
+        r = w.SetBudgetType(2, "Revised budget");
     const char* divisions[][2] = {{"01", "Fabrication"}, {"02", "Assembly"}, {"03", "Finishing Partnership"}};
     const char* departments[][2] = {{"10", "Production"}, {"20", "Administration"}};
     for (const auto& d : divisions) {
-        if (!w.AddPrefix(d[0], "", "", PrefixInfo{d[1], "100 Mill Road", "", "Springfield", "OH", "45501"},
-                         error))
-            return false;
+        if (r)
+            r = w.AddPrefix(d[0], "", "",
+                            PrefixInfo{d[1], "100 Mill Road", "", "Springfield", "OH", "45501"});
         for (const auto& dep : departments)
-            if (!w.AddPrefix(d[0], dep[0], "", PrefixInfo::Described(std::string(d[1]) + " " + dep[1]),
-                             error))
-                return false;
+            if (r)
+                r = w.AddPrefix(d[0], dep[0], "", PrefixInfo::Described(std::string(d[1]) + " " + dep[1]));
         const bool partnership = std::string(d[0]) == "03";
-        if (!w.SetEntity(d[0], partnership ? "31-4455667" : "", "", false, kDemoYear, kDemoPeriod, error) ||
-            !w.AddStandardCalendar(d[0], kDemoYear - 2, 4, 12, false, error))
-            return false;
+        if (r)
+            r = w.SetEntity(d[0], partnership ? "31-4455667" : "", "", false, kDemoYear, kDemoPeriod);
+        if (r)
+            r = w.AddStandardCalendar(d[0], kDemoYear - 2, 4, 12, false);
         for (const auto& dep : departments)
             for (const DemoAccount& a : kDemoChart)
-                if (!w.AddAccount(d[0], dep[0], "", a.base, "", a.title, "", a.type, std::nullopt, error))
-                    return false;
+                if (r)
+                    r = w.AddAccount(d[0], dep[0], "", a.base, "", a.title, "", a.type, std::nullopt);
     }
-    if (!w.SetEntity("", "31-1234567", "", false, kDemoYear, kDemoPeriod, error) ||
-        !w.AddStandardCalendar("", kDemoYear - 2, 4, 12, false, error))
-        return false;
-    return w.AddPartner(PartnerInfo{1, "Alder Holdings LLC", "12 Harbor Street", "", "Dayton", "OH", "45402",
-                                    "36-1111111"},
-                        error) &&
-           w.AddPartner(PartnerInfo{2, "Birch Capital LP", "400 Elm Avenue", "Suite 9", "Columbus", "OH",
-                                    "43215", "36-2222222"},
-                        error) &&
-           w.AddShare("03", 1, 1, 60000000, "General partner", error) &&
-           w.AddShare("03", 2, 2, 40000000, "Limited partner", error);
+    if (r)
+        r = w.SetEntity("", "31-1234567", "", false, kDemoYear, kDemoPeriod);
+    if (r)
+        r = w.AddStandardCalendar("", kDemoYear - 2, 4, 12, false);
+    if (r)
+        r = w.AddPartner(PartnerInfo{1, "Alder Holdings LLC", "12 Harbor Street", "", "Dayton", "OH", "45402",
+                                     "36-1111111"});
+    if (r)
+        r = w.AddPartner(PartnerInfo{2, "Birch Capital LP", "400 Elm Avenue", "Suite 9", "Columbus", "OH",
+                                     "43215", "36-2222222"});
+    if (r)
+        r = w.AddShare("03", 1, 1, 60000000, "General partner");
+    if (r)
+        r = w.AddShare("03", 2, 2, 40000000, "Limited partner");
+    return r;
 }
 
-bool demo_activity(LedgerWriter& w, std::string& error) {
+Result demo_activity(LedgerWriter& w) {
     std::mt19937_64 random(20250101);
     auto between = [&](std::int64_t low, std::int64_t high) {
         return low + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(high - low + 1));
@@ -131,8 +140,10 @@ bool demo_activity(LedgerWriter& w, std::string& error) {
                     {"1500", equipment}, {"2000", accrual ? -payables : 0},   {"2500", -loan},
                     {"3000", -capital}};
                 for (const auto& [base, amount] : openings)
-                    if (amount != 0 && !w.SetBalance(acct(base), basis, kDemoYear - 1, amount, 0, error))
-                        return false;
+                    if (amount != 0) {
+                        if (Result r = w.SetBalance(acct(base), basis, kDemoYear - 1, amount, 0); !r)
+                            return r;
+                    }
             }
             for (int year = kDemoYear - 1; year <= kDemoYear; ++year) {
                 for (int period = 1; period <= 12; ++period) {
@@ -170,28 +181,80 @@ bool demo_activity(LedgerWriter& w, std::string& error) {
                         std::array<std::int64_t, 13> periods{};
                         for (int m = 0; m < 12; ++m)
                             periods[static_cast<std::size_t>(m)] = type == 1 ? monthly : monthly * 105 / 100;
-                        if (!w.SetBudget(kDemoYear, type, acct(base), basis, periods, error))
-                            return false;
+                        if (Result r = w.SetBudget(kDemoYear, type, acct(base), basis, periods); !r)
+                            return r;
                     }
             }
         }
     }
-    return journal.WriteTo(w, error);
+    return journal.WriteTo(w);
+}
+
+Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentYear) {
+    platform::AccountKeyDefinition key;
+    key.width = {0, 4, 0, 0, 6, 0};
+    key.description = {"", "Unit", "", "", "Account", ""};
+    Result r = w.Begin();
+    if (r)
+        r = w.SetKeyDefinition(key);
+    if (r)
+        r = w.SetCompany("Synthetic ledger", 3, 1);
+    if (r)
+        r = w.SetEntity("", "", "", false, currentYear, 6);
+    if (!r)
+        return r;
+    std::mt19937_64 random(options.seed);
+    auto pad = [](int n, int width) {
+        std::string s = std::to_string(n);
+        return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
+    };
+    for (int p = 0; p < options.prefixes; ++p) {
+        const std::string a = pad(p + 1, 4);
+        if (r = w.AddPrefix(a, "", "", PrefixInfo::Described("Unit " + a)); !r)
+            return r;
+        for (int n = 0; n < options.accounts; ++n) {
+            const std::string base = pad(n + 1, 6);
+            const int type = 1 + static_cast<int>(random() % 11);
+            if (r = w.AddAccount(a, "", "", base, "", "Account " + base, "", type, std::nullopt); !r)
+                return r;
+            const std::string account = a + base;
+            for (int year = currentYear - options.years + 1; year <= currentYear; ++year)
+                for (int period = 1; period <= 12; ++period)
+                    for (int basis = 0; basis < 2; ++basis) {
+                        const auto debit = static_cast<std::int64_t>(random() % 1000000);
+                        const auto credit = static_cast<std::int64_t>(random() % 1000000);
+                        if (r = w.PostActivity(account, basis, year, period, debit - credit, debit); !r)
+                            return r;
+                    }
+        }
+        if (r = w.FlushActivity(); !r)
+            return r;
+    }
+    return w.Commit();
 }
 
 } // namespace
 
 bool build_demo_company(const std::string& folder, std::string& error) {
-    if (!init_company(folder, "Demo Manufacturing Company", kDemoYear, error))
+    if (Result made = init_company(folder, "Demo Manufacturing Company", kDemoYear); !made) {
+        error = made.error();
         return false;
+    }
     platform::SqliteDb db;
-    if (!db.Open(folder + "/company.sqlite", platform::SqliteDb::Mode::ReadWrite)) {
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
         error = db.LastError();
         return false;
     }
     LedgerWriter writer(db);
-    return writer.Begin(error) && demo_structure(writer, error) && demo_activity(writer, error) &&
-           writer.Commit(error);
+    Result r = writer.Begin();
+    if (r)
+        r = demo_structure(writer);
+    if (r)
+        r = demo_activity(writer);
+    if (r)
+        r = writer.Commit();
+    error = r.error();
+    return r.ok();
 }
 
 bool build_synthetic_ledger(const std::string& folder, const SynthOptions& options, std::string& error) {
@@ -201,49 +264,19 @@ bool build_synthetic_ledger(const std::string& folder, const SynthOptions& optio
         return false;
     }
     const int currentYear = 2025;
-    if (!init_company(folder, "Synthetic ledger", currentYear, error))
+    if (Result made = init_company(folder, "Synthetic ledger", currentYear); !made) {
+        error = made.error();
         return false;
+    }
     platform::SqliteDb db;
-    if (!db.Open(folder + "/company.sqlite", platform::SqliteDb::Mode::ReadWrite)) {
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
         error = db.LastError();
         return false;
     }
     LedgerWriter w(db);
-    platform::AccountKeyDefinition key;
-    key.width = {0, 4, 0, 0, 6, 0};
-    key.description = {"", "Unit", "", "", "Account", ""};
-    if (!w.Begin(error) || !w.SetKeyDefinition(key, error) ||
-        !w.SetCompany("Synthetic ledger", 3, 1, error) ||
-        !w.SetEntity("", "", "", false, currentYear, 6, error))
-        return false;
-    std::mt19937_64 random(options.seed);
-    auto pad = [](int n, int width) {
-        std::string s = std::to_string(n);
-        return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
-    };
-    for (int p = 0; p < options.prefixes; ++p) {
-        const std::string a = pad(p + 1, 4);
-        if (!w.AddPrefix(a, "", "", PrefixInfo::Described("Unit " + a), error))
-            return false;
-        for (int n = 0; n < options.accounts; ++n) {
-            const std::string base = pad(n + 1, 6);
-            const int type = 1 + static_cast<int>(random() % 11);
-            if (!w.AddAccount(a, "", "", base, "", "Account " + base, "", type, std::nullopt, error))
-                return false;
-            const std::string account = a + base;
-            for (int year = currentYear - options.years + 1; year <= currentYear; ++year)
-                for (int period = 1; period <= 12; ++period)
-                    for (int basis = 0; basis < 2; ++basis) {
-                        const auto debit = static_cast<std::int64_t>(random() % 1000000);
-                        const auto credit = static_cast<std::int64_t>(random() % 1000000);
-                        if (!w.PostActivity(account, basis, year, period, debit - credit, debit, error))
-                            return false;
-                    }
-        }
-        if (!w.FlushActivity(error))
-            return false;
-    }
-    return w.Commit(error);
+    const Result r = synthetic_rows(w, options, currentYear);
+    error = r.error();
+    return r.ok();
 }
 
 } // namespace ledgcore

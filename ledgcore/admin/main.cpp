@@ -5,6 +5,7 @@
 #include "ledgcore/ledger_writer.h"
 #include "ledgcore/sample_ledgers.h"
 #include "platform/core/account_key.h"
+#include "platform/core/company.h"
 #include "platform/kvio/sqlite_db.h"
 #include "platform/security/record_security.h"
 
@@ -25,17 +26,18 @@ int usage() {
     std::string kinds;
     for (const std::string& k : ledgcore::import_kind_names())
         kinds += (kinds.empty() ? "" : ", ") + k;
-    std::fprintf(stderr,
-                 "usage:\n"
-                 "  ledgcore-admin init <company-folder> [--name <name>] [--year <fiscal year>]\n"
-                 "  ledgcore-admin import <company-folder> <kind> <file.csv>\n"
-                 "  ledgcore-admin demo <company-folder>\n"
-                 "  ledgcore-admin synth <company-folder> [--accounts N] [--prefixes M] [--years Y] [--seed S]\n"
-                 "  ledgcore-admin operator add <company-folder> <login> [--name <name>] [--privileged yes|no]\n"
-                 "  ledgcore-admin grant <company-folder> <login> <definition 1-3> <from key> <to key>\n"
-                 "  ledgcore-admin security <company-folder> on|off\n"
-                 "kinds: %s\n",
-                 kinds.c_str());
+    std::fprintf(
+        stderr,
+        "usage:\n"
+        "  ledgcore-admin init <company-folder> [--name <name>] [--year <fiscal year>]\n"
+        "  ledgcore-admin import <company-folder> <kind> <file.csv>\n"
+        "  ledgcore-admin demo <company-folder>\n"
+        "  ledgcore-admin synth <company-folder> [--accounts N] [--prefixes M] [--years Y] [--seed S]\n"
+        "  ledgcore-admin operator add <company-folder> <login> [--name <name>] [--privileged yes|no]\n"
+        "  ledgcore-admin grant <company-folder> <login> <definition 1-3> <from key> <to key>\n"
+        "  ledgcore-admin security <company-folder> on|off\n"
+        "kinds: %s\n",
+        kinds.c_str());
     return kUsage;
 }
 
@@ -53,7 +55,8 @@ bool number(const std::string& text, long long& out) {
 }
 
 // Options after the folder: "--name value" pairs.
-bool options(const std::vector<std::string>& args, std::size_t from, std::vector<std::pair<std::string, std::string>>& out) {
+bool options(const std::vector<std::string>& args, std::size_t from,
+             std::vector<std::pair<std::string, std::string>>& out) {
     for (std::size_t i = from; i < args.size(); i += 2) {
         if (args[i].rfind("--", 0) != 0 || i + 1 >= args.size())
             return false;
@@ -76,9 +79,8 @@ int run_init(const std::vector<std::string>& args) {
         else
             return usage();
     }
-    std::string error;
-    if (!ledgcore::init_company(args[2], name, static_cast<int>(year), error))
-        return fail(error);
+    if (const ledgcore::Result made = ledgcore::init_company(args[2], name, static_cast<int>(year)); !made)
+        return fail(made.error());
     std::printf("company created in %s\n", args[2].c_str());
     return 0;
 }
@@ -100,7 +102,7 @@ int run_import(const std::vector<std::string>& args) {
     if (!ledgcore::parse_csv(text.str(), table, line, why))
         return fail(args[4] + ", line " + std::to_string(line) + ": " + why + "; nothing was imported");
     platform::SqliteDb db;
-    if (!db.Open(args[2] + "/company.sqlite", platform::SqliteDb::Mode::ReadWrite))
+    if (!db.Open(args[2] + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite))
         return fail(args[2] + " holds no readable company: " + db.LastError());
     if (!platform::xk_load_definition(db))
         return fail("the account key of " + args[2] + " cannot be read: " + db.LastError());

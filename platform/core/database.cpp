@@ -8,7 +8,7 @@ namespace {
 
 [[noreturn]] void fail(sqlite3* db, int rc, const std::string& context) {
     const char* message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    throw SqlError(context + ": " + (message ? message : "unknown error"), rc);
+    throw SqlError(context, message ? message : "unknown error", rc);
 }
 
 } // namespace
@@ -85,6 +85,10 @@ void Statement::reset() {
     sqlite3_clear_bindings(m_stmt);
 }
 
+void Statement::rewind() {
+    sqlite3_reset(m_stmt);
+}
+
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
@@ -109,9 +113,19 @@ std::string Statement::columnBlob(int column) const {
     return data ? std::string(static_cast<const char*>(data), static_cast<std::size_t>(size)) : std::string();
 }
 
-sqlite3* open_sqlite_connection(const std::string& path, Database::Mode mode, bool serialized,
-                                std::string& error) {
-    int flags = serialized ? SQLITE_OPEN_FULLMUTEX : SQLITE_OPEN_NOMUTEX;
+std::string_view Statement::columnBlobView(int column) const {
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return data ? std::string_view(static_cast<const char*>(data), static_cast<std::size_t>(size))
+                : std::string_view();
+}
+
+namespace {
+
+// A connection with the access of `mode` and SQLite's full mutex (threads may share it); nullptr,
+// with the reason in `error`, when it cannot be made.
+sqlite3* open_connection(const std::string& path, Database::Mode mode, std::string& error) {
+    int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
     case Database::Mode::ReadOnly:
         flags |= SQLITE_OPEN_READONLY;
@@ -133,16 +147,26 @@ sqlite3* open_sqlite_connection(const std::string& path, Database::Mode mode, bo
     return db;
 }
 
+bool has_table(Database& db, const char* name) {
+    Statement q = db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    q.bind(1, name);
+    return q.step();
+}
+
+} // namespace
+
 std::unique_ptr<Database> Database::open(const std::string& path, Mode mode) {
     std::string error;
-    sqlite3* db = open_sqlite_connection(path, mode, true, error);
+    sqlite3* db = open_connection(path, mode, error);
     if (!db) {
-        throw SqlError("opening " + path + ": " + error, SQLITE_CANTOPEN);
+        throw SqlError("opening " + path, error, SQLITE_CANTOPEN);
     }
     std::unique_ptr<Database> out(new Database(db, path));
     // Another process may hold the store for a moment; wait a little rather than fail at once.
     sqlite3_busy_timeout(db, 5000);
     sqlite3_extended_result_codes(db, 1);
+    // Reading the schema is what tells a damaged or foreign file from a database.
+    out->exec("SELECT count(*) FROM sqlite_master");
     if (mode != Mode::ReadOnly) {
         out->exec("PRAGMA foreign_keys = ON");
     }
@@ -159,7 +183,7 @@ void Database::exec(const char* sql) {
     if (rc != SQLITE_OK) {
         const std::string text = message ? message : sqlite3_errstr(rc);
         sqlite3_free(message);
-        throw SqlError(std::string("running SQL: ") + text, rc);
+        throw SqlError("running SQL", text, rc);
     }
 }
 
@@ -181,8 +205,7 @@ int Database::changes() const {
 }
 
 int Database::schemaVersion(std::string_view component) {
-    Statement t = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'");
-    if (!t.step()) {
+    if (!has_table(*this, "schema_version")) {
         return 0;
     }
     Statement q = prepare("SELECT version FROM schema_version WHERE component = ?1");
@@ -192,7 +215,7 @@ int Database::schemaVersion(std::string_view component) {
 
 void Database::ensureSchema(std::string_view component, int version,
                             const std::function<void(Database&, int)>& upgrade) {
-    if (schemaVersion(component) >= version) {
+    if (schemaVersion(component) >= version && !has_table(*this, "kvio_schema")) {
         return;
     }
     // An immediate transaction keeps two processes from upgrading at once; the version is read
@@ -201,6 +224,11 @@ void Database::ensureSchema(std::string_view component, int version,
     try {
         exec("CREATE TABLE IF NOT EXISTS schema_version (component TEXT PRIMARY KEY, version INTEGER NOT "
              "NULL)");
+        if (has_table(*this, "kvio_schema")) {
+            exec("INSERT OR IGNORE INTO schema_version (component, version) SELECT name, version FROM "
+                 "kvio_schema;"
+                 "DROP TABLE kvio_schema");
+        }
         const int stored = schemaVersion(component);
         if (stored < version) {
             upgrade(*this, stored);

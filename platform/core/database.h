@@ -19,10 +19,15 @@ namespace platform {
 
 class SqlError : public std::runtime_error {
 public:
-    SqlError(const std::string& what, int code) : std::runtime_error(what), m_code(code) {}
+    // what() is "<context>: <SQLite's message>".
+    SqlError(const std::string& context, const std::string& message, int code)
+        : std::runtime_error(context + ": " + message), m_message(message), m_code(code) {}
     int code() const { return m_code; }
+    // SQLite's own message, without the context.
+    const std::string& message() const { return m_message; }
 
 private:
+    std::string m_message;
     int m_code;
 };
 
@@ -50,6 +55,8 @@ public:
     void run();
     // Back to the start with the bound values cleared.
     void reset();
+    // Back to the start, keeping the bound values.
+    void rewind();
 
     // Columns are numbered from 0.
     bool isNull(int column) const;
@@ -57,6 +64,8 @@ public:
     double columnDouble(int column) const;
     std::string columnText(int column) const;
     std::string columnBlob(int column) const;
+    // The blob's bytes as SQLite holds them, valid until the next step, reset or column call.
+    std::string_view columnBlobView(int column) const;
 
 private:
     friend class Database;
@@ -71,7 +80,8 @@ class Database {
 public:
     enum class Mode { ReadOnly, ReadWrite, Create };
 
-    // Opens the database file; Create makes it when missing. Throws SqlError.
+    // Opens the database file; Create makes it when missing. Throws SqlError, also for a file that
+    // is not a database (found out by reading its schema).
     static std::unique_ptr<Database> open(const std::string& path, Mode mode);
     ~Database();
     Database(const Database&) = delete;
@@ -87,12 +97,15 @@ public:
     sqlite3* handle() const { return m_db; }
     const std::string& path() const { return m_path; }
 
-    // The schema version of one component of the store (0 when it has none yet).
+    // The schema version of one component of the store (0 when it has none yet). The versions of
+    // all components live in the one table schema_version.
     int schemaVersion(std::string_view component);
     // Brings a component's tables up to `version`: when the stored version is lower, `upgrade` runs
     // with the stored version inside one transaction, and the new version is recorded with it.
     // Each part of the system that keeps tables in the company store calls this with its own
-    // component name before it first uses them.
+    // component name before it first uses them ("core", "kvio", "ledger"). Stores written before
+    // the versions were kept in one table also held a table kvio_schema (name, version) for "kvio"
+    // and "ledger"; the first call on such a store moves those versions over and drops that table.
     void ensureSchema(std::string_view component, int version,
                       const std::function<void(Database&, int)>& upgrade);
 
@@ -101,12 +114,6 @@ private:
     sqlite3* m_db = nullptr;
     std::string m_path;
 };
-
-// Opens a connection with the access of `mode`; nullptr, with the reason in `error`, when it cannot.
-// `serialized` selects SQLite's full mutex, for a connection that threads may share. Both SQLite
-// layers of the platform open their connections here.
-sqlite3* open_sqlite_connection(const std::string& path, Database::Mode mode, bool serialized,
-                                std::string& error);
 
 // Commits at commit(); rolls back when it goes out of scope without.
 class Transaction {

@@ -1,6 +1,7 @@
 #include "platform/kvio/kvio_data_file.h"
 
 #include "platform/core/account_key.h"
+#include "platform/core/company.h"
 #include "platform/kvio/kvio_log.h"
 #include "platform/kvio/kvio_schema.h"
 
@@ -80,7 +81,7 @@ kvioStatus::Status kvioFile::Open() {
         return kvioStatus::OPEN_FAILED;
     if (m_folder.empty())
         return kvioStatus::OPEN_FAILED;
-    const std::string path = m_folder + "/" + platform::kCompanyStoreName;
+    const std::string path = m_folder + "/" + platform::Company::kDatabaseName;
     if (!platform::is_regular_file(path))
         return kvioStatus::OPEN_FAILED;
     auto store = std::make_shared<platform::SqliteDb>();
@@ -117,7 +118,7 @@ kvioStatus::Status kvioFile::Create() {
     if (m_folder.empty())
         return kvioStatus::OPEN_FAILED;
     platform::SqliteDb db;
-    if (!db.Open(m_folder + "/" + platform::kCompanyStoreName, platform::SqliteDb::Mode::Create) ||
+    if (!db.Open(m_folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::Create) ||
         !platform::kvio_create_schema(db)) {
         platform::kvio_log("GL master file in " + m_folder + " cannot be made: " + db.LastError());
         return kvioStatus::IO_ERROR;

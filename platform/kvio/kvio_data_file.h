@@ -17,8 +17,6 @@ void kvio_set_company_folder(const std::string& folder);
 const std::string& kvio_company_folder();
 // An open data file on that folder, or null.
 const ::kvioFile* kvio_find_open_file(const std::string& folder);
-// The company store's file name inside a company folder.
-inline constexpr const char* kCompanyStoreName = "company.sqlite";
 } // namespace platform
 
 class kvioFile {

@@ -1,16 +1,15 @@
 #include "platform/kvio/kvio_schema.h"
 
+#include "platform/core/company.h"
 #include "platform/kvio/kvio_data_file.h"
 #include "platform/kvio/kvio_log.h"
 
 namespace platform {
 
 namespace {
-const char* const kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS kvio_schema (
-    name TEXT PRIMARY KEY,
-    version INTEGER NOT NULL
-);
+// Version 1. "IF NOT EXISTS" and "OR IGNORE" keep a store that holds the tables already (one whose
+// version was kept elsewhere) as it is.
+const char* const kTablesV1 = R"sql(
 CREATE TABLE IF NOT EXISTS gl_control (
     id INTEGER PRIMARY KEY CHECK (id = 1),
     company_name TEXT NOT NULL DEFAULT '',
@@ -47,14 +46,26 @@ CREATE TABLE IF NOT EXISTS gl_header (
     PRIMARY KEY (record_no, column_name)
 );
 )sql";
+void upgrade(Database& db, int from) {
+    if (from < 1) {
+        db.exec(kTablesV1);
+    }
+}
+
 } // namespace
 
 bool kvio_create_schema(SqliteDb& db) {
-    if (!db.Exec(kSchema))
+    if (!db.IsOpen()) {
+        db.SetError("database not open");
         return false;
-    SqliteStmt stmt = db.Prepare("INSERT INTO kvio_schema(name, version) VALUES ('kvio', ?) "
-                                 "ON CONFLICT(name) DO UPDATE SET version = excluded.version");
-    return stmt.Valid() && stmt.Bind(1, kKvioSchemaVersion).Run();
+    }
+    try {
+        db.Connection().ensureSchema(kKvioSchemaComponent, kKvioSchemaVersion, upgrade);
+    } catch (const SqlError& e) {
+        db.SetError(e.message());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<SqliteDb> kvio_company_store() {
@@ -67,7 +78,7 @@ std::shared_ptr<SqliteDb> kvio_company_store() {
     // No data file is open on it: a connection of its own, for this question only, so that a
     // company folder made again under the same name is never read through a stale connection.
     auto db = std::make_shared<SqliteDb>();
-    if (!db->Open(folder + "/" + kCompanyStoreName, SqliteDb::Mode::ReadOnly)) {
+    if (!db->Open(folder + "/" + Company::kDatabaseName, SqliteDb::Mode::ReadOnly)) {
         kvio_log("company store in " + folder + " cannot be read: " + db->LastError());
         return nullptr;
     }

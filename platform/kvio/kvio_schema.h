@@ -7,10 +7,12 @@
 
 namespace platform {
 
+// The framework's component in the store's schema versions (Database::ensureSchema).
+inline constexpr const char* kKvioSchemaComponent = "kvio";
 inline constexpr int kKvioSchemaVersion = 1;
 
-// Creates the tables when missing and records the schema version; false with the reason in
-// db.LastError() on failure. Leaves existing rows alone.
+// Brings the tables up to kKvioSchemaVersion (creating them in a new store) and records the
+// version; false with the reason in db.LastError() on failure. Leaves existing rows alone.
 bool kvio_create_schema(SqliteDb& db);
 
 // The shared store of the current company folder: the store of a data file open on that folder, or

@@ -1,15 +1,17 @@
 #pragma once
-// A small RAII layer over SQLite: one connection, prepared statements with bound parameters only.
+// The indexed-file layer's view of the company store: the platform's Database and Statement
+// (platform/core/database.h) answering false and keeping the reason, where their callers test a
+// status rather than catch. Nothing here talks to SQLite itself.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/database.h"
 
 struct sqlite3;
-struct sqlite3_stmt;
 
 namespace platform {
 
@@ -25,7 +27,7 @@ public:
     SqliteDb& operator=(const SqliteDb&) = delete;
 
     // Opens the database file; false (and the reason in LastError) when it cannot be opened. A file
-    // that is not a database is found out here, by reading its schema.
+    // that is not a database is found out here.
     bool Open(const std::string& path, Mode mode);
     void Close();
     bool IsOpen() const { return m_db != nullptr; }
@@ -37,27 +39,28 @@ public:
     std::int64_t LastInsertRowId() const;
     const std::string& LastError() const { return m_error; }
     void SetError(std::string text) { m_error = std::move(text); }
-    sqlite3* Handle() const { return m_db; }
+    sqlite3* Handle() const;
+    // The connection underneath, for the schema versions (Database::ensureSchema). Open only.
+    Database& Connection() const { return *m_db; }
 
 private:
-    sqlite3* m_db = nullptr;
+    std::unique_ptr<Database> m_db;
     std::string m_path;
     std::string m_error;
 };
 
-// A prepared statement. Row() steps to the next row; Done() tells a finished statement from a
+// A prepared statement. Row() steps to the next row; Failed() tells a finished statement from a
 // failed one. Parameters are numbered from 1.
 class SqliteStmt {
 public:
     SqliteStmt() = default;
-    SqliteStmt(SqliteDb* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
-    ~SqliteStmt();
-    SqliteStmt(SqliteStmt&& other) noexcept;
-    SqliteStmt& operator=(SqliteStmt&& other) noexcept;
+    SqliteStmt(SqliteDb* db, Statement stmt) : m_db(db), m_stmt(std::move(stmt)) {}
+    SqliteStmt(SqliteStmt&& other) noexcept = default;
+    SqliteStmt& operator=(SqliteStmt&& other) noexcept = default;
     SqliteStmt(const SqliteStmt&) = delete;
     SqliteStmt& operator=(const SqliteStmt&) = delete;
 
-    bool Valid() const { return m_stmt != nullptr; }
+    bool Valid() const { return m_stmt.has_value(); }
     SqliteStmt& Bind(int index, std::int64_t value);
     SqliteStmt& Bind(int index, int value) { return Bind(index, static_cast<std::int64_t>(value)); }
     SqliteStmt& Bind(int index, std::string_view text);
@@ -67,7 +70,8 @@ public:
     SqliteStmt& BindNull(int index);
     void Reset();
 
-    // Steps once: true when a row is there. Afterwards Failed() tells an error from the end.
+    // Steps once: true when a row is there. Afterwards Failed() tells an error from the end. A value
+    // that could not be bound fails the next step.
     bool Row();
     bool Failed() const { return m_failed; }
     // Steps a statement that returns no rows; false on error.
@@ -79,9 +83,13 @@ public:
     bool IsNull(int column) const;
 
 private:
+    template <typename F> SqliteStmt& Guard(F&& bind);
+    void Failure(const SqlError& e);
+
     SqliteDb* m_db = nullptr;
-    sqlite3_stmt* m_stmt = nullptr;
+    std::optional<Statement> m_stmt;
     bool m_failed = false;
+    bool m_bindFailed = false;
 };
 
 } // namespace platform

@@ -3,6 +3,7 @@
 #include "platform/core/account_key.h"
 #include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
+#include "platform/core/company.h"
 #include "platform/core/operator_identity.h"
 #include "platform/core/text.h"
 #include "platform/kvio/kvio_data_file.h"
@@ -80,7 +81,7 @@ bool in_grant(const RlsGrant& grant, const std::string& key) {
 // The file types switched on; false when the switch cannot be read (a missing table is "all off").
 bool read_switches(const std::string& folder, std::vector<std::string>& enabled, std::string& why) {
     SqliteDb db;
-    if (!db.Open(folder + "/" + kCompanyStoreName, SqliteDb::Mode::ReadOnly)) {
+    if (!db.Open(folder + "/" + Company::kDatabaseName, SqliteDb::Mode::ReadOnly)) {
         why = db.LastError();
         return false;
     }
@@ -191,8 +192,8 @@ std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const st
     std::string why;
     if (!read_switches(folder, rights->m_enabledTypes, why)) {
         // A switch that cannot be read may be on: restrict.
-        log_line("Record security: the switch in " + folder + "/" + kCompanyStoreName + " cannot be read (" +
-                 why + "); record security is treated as on, nothing is granted.");
+        log_line("Record security: the switch in " + folder + "/" + Company::kDatabaseName +
+                 " cannot be read (" + why + "); record security is treated as on, nothing is granted.");
         rights->m_enabledTypes = {toUpper(kGLMasterFileType)};
         return rights;
     }
@@ -247,8 +248,8 @@ bool rls_set_enabled(SqliteDb& db, const std::string& fileType, bool on, std::st
 
 bool rls_set_enabled(const std::string& folder, const std::string& fileType, bool on, std::string& error) {
     SqliteDb db;
-    if (!file_exists(folder + "/" + kCompanyStoreName) ||
-        !db.Open(folder + "/" + kCompanyStoreName, SqliteDb::Mode::ReadWrite)) {
+    if (!file_exists(folder + "/" + Company::kDatabaseName) ||
+        !db.Open(folder + "/" + Company::kDatabaseName, SqliteDb::Mode::ReadWrite)) {
         error = folder + " holds no writable company: " + db.LastError();
         return false;
     }

@@ -7,6 +7,7 @@
 
 #include "gl/glm_data_file.h"
 #include "platform/core/account_key.h"
+#include "platform/core/company.h"
 #include "platform/kvio/kvio_schema.h"
 #include "platform/kvio/sqlite_db.h"
 
@@ -22,8 +23,8 @@ protected:
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         platform::SqliteDb db;
-        ASSERT_TRUE(
-            db.Open((m_folder / platform::kCompanyStoreName).string(), platform::SqliteDb::Mode::Create));
+        ASSERT_TRUE(db.Open((m_folder / platform::Company::kDatabaseName).string(),
+                            platform::SqliteDb::Mode::Create));
         ASSERT_TRUE(platform::kvio_create_schema(db)) << db.LastError();
         ASSERT_TRUE(platform::xk_store_definition(db, platform::AccountKeyDefinition())) << db.LastError();
         db.Close();
@@ -96,7 +97,7 @@ TEST_F(SettingsTest, ValuesAreSharedThroughTheGLMasterFile) {
 }
 
 TEST_F(SettingsTest, FailedGLMasterFileAnswers15AndTouchesNothing) {
-    fs::remove(m_folder / platform::kCompanyStoreName);
+    fs::remove(m_folder / platform::Company::kDatabaseName);
     GlmDataFile glm(35, kvioFile::Update, kvioFile::Shared);
     EXPECT_EQ(glm.getConstructorStatus(), GlmDataFile::kOpenFailed);
     zvSettings settings(glm);
@@ -106,7 +107,7 @@ TEST_F(SettingsTest, FailedGLMasterFileAnswers15AndTouchesNothing) {
     // The marks of the change are kept: nothing was read or written.
     EXPECT_TRUE(settings.ColumnState().ColumnChanged("PRERRPG"));
     EXPECT_TRUE(settings.GetPrintErrorPage());
-    EXPECT_FALSE(fs::exists(m_folder / platform::kCompanyStoreName));
+    EXPECT_FALSE(fs::exists(m_folder / platform::Company::kDatabaseName));
 }
 
 } // namespace

@@ -55,7 +55,8 @@ public:
     // master file (company.sqlite). Operators and grants are written at once; the switch goes with
     // the ledger's transaction.
     LedgerBuilder& Operator(const std::string& login, bool privileged = false);
-    LedgerBuilder& Grant(const std::string& login, int definition, const std::string& from, const std::string& to);
+    LedgerBuilder& Grant(const std::string& login, int definition, const std::string& from,
+                         const std::string& to);
     LedgerBuilder& RecordSecurity(bool on);
 
     // Writes everything in one transaction; throws when the writer refuses the end.
@@ -64,12 +65,11 @@ public:
     const std::string& Folder() const { return m_folder; }
 
 private:
-    LedgerBuilder& Check(bool ok);
+    LedgerBuilder& Check(const ledgcore::Result& result);
 
     std::string m_folder;
     std::unique_ptr<platform::SqliteDb> m_db;
     std::unique_ptr<ledgcore::LedgerWriter> m_writer;
-    std::string m_error;
 };
 
 // The GL master file of a company folder, opened to read under `fileNumber`.
