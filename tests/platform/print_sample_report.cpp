@@ -4,9 +4,9 @@
 #include "platform/print/print_line.h"
 #include "platform/print/printer.h"
 #include "platform/print/xpf_font.h"
+#include "tests/support/qt_application.h"
 
 #include <QColor>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -94,15 +94,8 @@ void print(short p) {
 }
 
 void ensure_gui_application() {
-    if (QCoreApplication::instance() == nullptr) {
-        static int argc = 1;
-        static char name[] = "test_platform";
-        static char* argv[] = {name, nullptr};
-        // Never destroyed: Qt's font machinery must not be torn down by exit handlers after its own
-        // globals are gone. The pointer keeps it reachable.
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
-        (void)app;
-    }
+    // One application type for the whole test program, so the widget tests can run in it too.
+    testsupport::ensureApplication();
 }
 
 std::vector<std::string> texts() {
