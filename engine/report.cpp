@@ -119,10 +119,10 @@ void Report::SetHeader(std::unique_ptr<InstrList> header) {
 
 void Report::SetFooter(std::unique_ptr<InstrList> footer) {
     m_footer = std::move(footer);
-    const short height = MeasureList(m_footer.get());
-    // A footer that prints nothing keeps no room at the bottom of the page.
-    const bool empty = m_footer == nullptr || m_footer->empty();
-    m_footerReserve = empty ? 0 : clamp_short(long{height} + kFooterMargin);
+    // A footer list keeps its height and the margin below it, an empty one too; a statement without
+    // a footer list keeps no room.
+    m_footerReserve =
+        m_footer == nullptr ? 0 : clamp_short(long{MeasureList(m_footer.get())} + kFooterMargin);
 }
 
 short Report::MeasureList(InstrList* list) {

@@ -18,6 +18,14 @@ class reVarod;
 // the next one. Positions and sizes are thousandths of an inch; the room left counts down to the
 // bottom of the printable area. It is also the page the record-security caches print their error
 // page on.
+//
+// Room on a page, worked through: a printable height of 2000 and a footer of one 10-point blank keep
+// a reserve of 160 + 250 = 410. A body line of 160 prints while room left - 160 - 410 > 0, so lines
+// start at 2000, 1840, ... 720 (720 - 570 = 150 > 0); at 560 (560 - 570 < 0) the page breaks. The
+// footer first skips room left - reserve = 560 - 410 = 150 and prints at 410, which leaves 250 below
+// it. With no header, a kept-together block of five lines (800) at 1200 moves to the next page,
+// since 1200 - 800 - 410 <= 0 while 800 + 410 < 2000; a block of 1600 (1600 + 410 >= 2000) prints
+// where it stands. On a first page that has no footer the reserve does not count for single lines.
 class Report : public RLSErrorReport {
 public:
     using InstrList = std::vector<std::unique_ptr<InstrClass>>;

@@ -239,6 +239,57 @@ TEST(ReportPages, FooterReserveOnlyOnPagesWithAFooter) {
     }
 }
 
+TEST(ReportPages, AFooterListKeepsItsHeightAnd250EvenWhenEmpty) {
+    struct Case {
+        const char* name;
+        bool present;
+        int blanks; // in the footer list
+        short reserve;
+        const char* lastLineOfPageOne; // of twelve body lines of 160 from 2000 down
+    };
+    // A line prints while the room left minus 160 minus the reserve stays above 0.
+    const Case cases[] = {
+        {"no footer list", false, 0, 0, "line 240+160 b"},
+        {"an empty footer list", true, 0, 250, "line 560+160 b"},
+        {"a footer of one blank", true, 1, 410, "line 720+160 b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPrinter printer;
+        DesignRecords records;
+        StmtDes design;
+        short reserve = -1;
+        {
+            Report report(printer.Number());
+            report.SetFont(xpf_font_default(printer.Number()));
+            report.InitReport(false, true, false, true, 1, false);
+            report.SetDesignInfo(&design, nullptr, nullptr);
+            if (c.present) {
+                auto footer = std::make_unique<Report::InstrList>();
+                for (int i = 0; i < c.blanks; ++i) {
+                    footer->push_back(DesignRecords::Bound<BlankInstrClass>(records.Blank()));
+                }
+                report.SetFooter(std::move(footer));
+            }
+            reserve = report.GetFooterReserve();
+            for (int i = 0; i < 12; ++i) {
+                report.PrintText("b", 0, 6000, 1);
+            }
+        }
+        EXPECT_EQ(reserve, c.reserve);
+        const Events events = printer.Events();
+        const auto pageTwo = std::find(events.begin(), events.end(), "page 2 portrait");
+        const auto lastBodyLine = std::find(events.begin(), pageTwo, c.lastLineOfPageOne);
+        EXPECT_NE(lastBodyLine, pageTwo) << "page 1 ends at another line";
+        if (lastBodyLine != pageTwo) {
+            const auto nextBodyLine = std::find_if(lastBodyLine + 1, pageTwo, [](const std::string& e) {
+                return e.size() > 2 && e.compare(e.size() - 2, 2, " b") == 0;
+            });
+            EXPECT_EQ(nextBodyLine, pageTwo) << "a body line prints below " << c.lastLineOfPageOne;
+        }
+    }
+}
+
 TEST(ReportPages, BlockTallerThanAPageBreaksLikeSingleLines) {
     DesignRecords records;
     StmtDes design;
