@@ -15,9 +15,6 @@ constexpr unsigned short kAmountKind = 1;
 constexpr unsigned short kColumnKind = 3;
 constexpr unsigned short kTotalKind = 6;
 
-// Cell ids come from the design file; an id at or beyond this is not a column of any line.
-constexpr unsigned short kMaxCellId = 1000;
-
 } // namespace
 
 StmtDes::StmtDes() = default;
@@ -219,20 +216,29 @@ void StmtDes::FixCellsAfterColumnDelete(int column) {
     }
 }
 
+bool StmtDes::ReferencesTotalCell(const IOTotalIDClass& ref) const {
+    if (m_design == nullptr) {
+        return false;
+    }
+    const std::size_t target = ref.GetTotalInstructionID();
+    const std::size_t count = std::min(m_design->m_body.size(), m_instructions.size());
+    if (target >= count || BodyKindAt(target) != kTotalKind) {
+        return false;
+    }
+    const auto* total = dynamic_cast<const IOTotalInstrClass*>(m_design->m_body[target].get());
+    return total != nullptr && ref.GetTotalCellID() < total->m_totalCells.size();
+}
+
 void StmtDes::PreprocessStatement() {
     if (m_design == nullptr) {
         return;
     }
     const std::size_t count = std::min(m_design->m_body.size(), m_instructions.size());
     auto markTarget = [&](const IOTotalIDClass& ref) {
-        const std::size_t target = ref.GetTotalInstructionID();
-        const unsigned short cell = ref.GetTotalCellID();
-        // Ids read from the file that name no instruction of this body, or no sane column, are
-        // passed over.
-        if (target >= count || cell >= kMaxCellId || BodyKindAt(target) != kTotalKind) {
-            return;
+        if (ReferencesTotalCell(ref)) {
+            total_instr_mark_contributed_cell(*m_instructions[ref.GetTotalInstructionID()],
+                                              ref.GetTotalCellID());
         }
-        total_instr_mark_contributed_cell(*m_instructions[target], cell);
     };
     for (std::size_t i = 0; i < count; ++i) {
         const IOInstrClass* record = m_design->m_body[i].get();

@@ -10,6 +10,7 @@
 
 class ColumnInstrClass;
 class IOStmtDes;
+class IOTotalIDClass;
 class StmtGrp;
 
 // A statement design as it prints: one print object per body record of the design, the design
@@ -45,6 +46,9 @@ public:
     void FixCellsAfterColumnDelete(int column);
     // Marks, in every Total instruction, the cells that other lines contribute to.
     void PreprocessStatement();
+    // Whether a total reference read from the design file names a Total instruction of this body and
+    // a cell that Total has; PreprocessStatement passes over any other reference.
+    bool ReferencesTotalCell(const IOTotalIDClass& ref) const;
 
     std::vector<std::unique_ptr<InstrClass>>& GetInstructions() { return m_instructions; }
     IOStmtDes* GetDesign() const { return m_design.get(); }

@@ -12,9 +12,13 @@ constexpr std::size_t kMaxEntryLength = 255;
 StmtDesCollection::StmtDesCollection() {
     xc_file_def def;
     def.type_code = "ZVD";
-    xc_get_file_control_def(def, false);
+    // Without a company (or a designs folder) there is nothing to list; an empty folder would
+    // otherwise list the working folder.
+    if (xc_get_file_control_def(def, false) != 0 || def.folder.empty()) {
+        return;
+    }
     std::string folder = def.folder;
-    if (!folder.empty() && folder.back() != '/') {
+    if (folder.back() != '/') {
         folder += '/';
     }
     const std::string pattern = folder + "*." + "ZVD";

@@ -9,7 +9,8 @@
 // the caller's use.
 class StmtDesCollection {
 public:
-    // Lists the folder; a folder that cannot be listed gives an empty collection.
+    // Lists the folder; a folder that cannot be listed, or no current company, gives an empty
+    // collection.
     StmtDesCollection();
     StmtDesCollection(const StmtDesCollection&) = default;
     StmtDesCollection& operator=(const StmtDesCollection&) = default;

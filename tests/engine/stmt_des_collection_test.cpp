@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/stmt_des_collection.h"
+#include "platform/core/company.h"
 #include "tests/support/temp_company.h"
 
 namespace {
@@ -41,6 +42,20 @@ TEST(StmtDesCollection, MissingFolderGivesNoNames) {
     std::filesystem::remove_all(company.typeFolder("ZVD"));
     StmtDesCollection collection;
     EXPECT_TRUE(collection.GetNames().empty());
+}
+
+// Without a company there is no designs folder: designs lying in the working folder are not listed.
+TEST(StmtDesCollection, NoCurrentCompanyGivesNoNames) {
+    testsupport::TempDir dir;
+    testsupport::writeBytes(dir.file("stray.ZVD"), "x");
+    const std::shared_ptr<platform::Company> previous = platform::currentCompany();
+    platform::setCurrentCompany(nullptr);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    StmtDesCollection collection;
+    std::filesystem::current_path(before);
+    platform::setCurrentCompany(previous);
+    EXPECT_TRUE(collection.GetNames().empty()) << collection.GetNames().front().GetFilename();
 }
 
 } // namespace

@@ -302,4 +302,32 @@ TEST(StmtDesWalks, PrintObjectsFromRecordsKeepTheRecordsPositions) {
     EXPECT_TRUE(design.NeedRepeatColHdgs());
 }
 
+TEST(StmtDesWalks, TotalReferencesNameATotalAndOneOfItsCells) {
+    constexpr unsigned short A = AmountInstrType, T = TotalInstrType, B = BlankInstrType;
+    // Positions 1 and 3 are Totals, of three cells and of none.
+    auto design = design_of({A, T, B, T}, [](IOStmtDes& d) {
+        auto& total = dynamic_cast<IOTotalInstrClass&>(*d.m_body[1]);
+        for (int i = 0; i < 3; ++i) {
+            total.m_totalCells.push_back(std::make_unique<IOTotalCellClass>());
+        }
+    });
+    struct Case {
+        unsigned short instruction;
+        unsigned short cell;
+        bool named;
+    };
+    const Case cases[] = {
+        {1, 0, true},  {1, 2, true},      // first and last cell of the Total
+        {1, 3, false}, {1, 999, false},   // beyond its cells
+        {3, 0, false},                    // a Total without cells
+        {0, 0, false}, {2, 0, false},     // not Totals
+        {4, 0, false}, {65535, 0, false}, // beyond the body
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.instruction) + "/" + std::to_string(c.cell));
+        EXPECT_EQ(design->ReferencesTotalCell(IOTotalIDClass(c.instruction, c.cell, 0, 0.0)), c.named);
+    }
+    EXPECT_FALSE(StmtDes().ReferencesTotalCell(IOTotalIDClass(0, 0, 0, 0.0)));
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "model/prefix_grp_collection.h"
@@ -111,11 +112,11 @@ TEST_F(PrefixGroupStore, VersionOneRecordsWidenThePartnerAndHaveNoSinglePartner)
     EXPECT_EQ(group.m_prefixes.at(0).GetPartnerNumberAsString(), "65535");
 }
 
-Builder old_file(int itemVersion) {
+Builder old_file(int itemVersion, std::int64_t wideFlag = 0x10001) {
     Builder b;
     b.raw({0x3A, 0x01, 0x01, 0x00, 0x00}).i16(17).i32(1);
     b.prefix("PrefixGrp").i32(1).str("G").str("about G").str("Heading two").str("Heading three");
-    b.i16(0).i16(6).i32(0x10001).str("BCA"); // the wide partnership flag keeps its low half
+    b.i16(0).i16(6).i32(wideFlag).str("BCA"); // the wide partnership flag keeps its low half
     b.i32(1).prefix("PrefixIOItem").i32(itemVersion).i16(2).str("01").i16(3).str("").i16(1).str("");
     b.i16(4).i16(0xFFFE).suffix();
     b.suffix();
@@ -146,6 +147,35 @@ TEST_F(PrefixGroupStore, OldFormatFileKeepsItsLevelAndIsRewrittenInTheCurrentFor
     MemoryRecordStream stream;
     written.Write(stream);
     EXPECT_EQ(onDisk(), as_text(stream.Bytes()));
+}
+
+// The old format stores the partnership flag in 32 bits; the group keeps the low 16 of them, so only
+// a low half of 1 reads as set and a rewrite stores the low half as it was.
+TEST_F(PrefixGroupStore, OldFormatPartnershipFlagKeepsItsLowHalf) {
+    struct Case {
+        std::int64_t wide;
+        bool set;
+    };
+    const Case cases[] = {
+        {0x00000001, true}, {0x00010001, true},  {-0xFFFF, true}, // low half 1 (the last 0xFFFF0001)
+        {0x00000000, false}, {0x00010000, false}, {0x00000002, false}, {0x00050002, false},
+    };
+    std::map<std::int64_t, std::string> rewritten;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wide);
+        put(old_file(1, c.wide));
+        Status status{};
+        const auto groups = read(status);
+        ASSERT_EQ(status, Status::kPrefixOk);
+        EXPECT_EQ(groups->m_prefixGrps.at(0).GetPartnershipFlag(), c.set);
+        ASSERT_EQ(groups->WritePrefixGrpCollection("PREFIXES"), Status::kPrefixOk);
+        rewritten[c.wide] = onDisk();
+    }
+    EXPECT_EQ(rewritten[0x00010001], rewritten[0x00000001]);
+    EXPECT_EQ(rewritten[0x00010000], rewritten[0x00000000]);
+    EXPECT_EQ(rewritten[0x00050002], rewritten[0x00000002]);
+    EXPECT_NE(rewritten[0x00000002], rewritten[0x00000000]);
+    EXPECT_NE(rewritten[0x00000002], rewritten[0x00000001]);
 }
 
 TEST_F(PrefixGroupStore, OldFormatItemOfALaterVersionIsRefused) {
