@@ -156,9 +156,10 @@ TEST_F(PrefixGroupStore, OldFormatPartnershipFlagKeepsItsLowHalf) {
         std::int64_t wide;
         bool set;
     };
+    // -0xFFFF is stored as 0xFFFF0001.
     const Case cases[] = {
-        {0x00000001, true}, {0x00010001, true},  {-0xFFFF, true}, // low half 1 (the last 0xFFFF0001)
-        {0x00000000, false}, {0x00010000, false}, {0x00000002, false}, {0x00050002, false},
+        {0x00000001, true},  {0x00010001, true},  {-0xFFFF, true},     {0x00000000, false},
+        {0x00010000, false}, {0x00000002, false}, {0x00050002, false},
     };
     std::map<std::int64_t, std::string> rewritten;
     for (const Case& c : cases) {
