@@ -235,16 +235,12 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
 
 } // namespace
 
-bool build_demo_company(const std::string& folder, std::string& error) {
-    if (Result made = init_company(folder, "Demo Manufacturing Company", kDemoYear); !made) {
-        error = made.error();
-        return false;
-    }
+Result build_demo_company(const std::string& folder) {
+    if (Result made = init_company(folder, "Demo Manufacturing Company", kDemoYear); !made)
+        return made;
     platform::SqliteDb db;
-    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
-        error = db.LastError();
-        return false;
-    }
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite))
+        return Result::Fail(db.LastError());
     LedgerWriter writer(db);
     Result r = writer.Begin();
     if (r)
@@ -253,30 +249,21 @@ bool build_demo_company(const std::string& folder, std::string& error) {
         r = demo_activity(writer);
     if (r)
         r = writer.Commit();
-    error = r.error();
-    return r.ok();
+    return r;
 }
 
-bool build_synthetic_ledger(const std::string& folder, const SynthOptions& options, std::string& error) {
+Result build_synthetic_ledger(const std::string& folder, const SynthOptions& options) {
     if (options.accounts < 1 || options.accounts > 999999 || options.prefixes < 1 ||
-        options.prefixes > 9999 || options.years < 1 || options.years > 20) {
-        error = "accounts must be 1 to 999999, prefixes 1 to 9999 and years 1 to 20";
-        return false;
-    }
+        options.prefixes > 9999 || options.years < 1 || options.years > 20)
+        return Result::Fail("accounts must be 1 to 999999, prefixes 1 to 9999 and years 1 to 20");
     const int currentYear = 2025;
-    if (Result made = init_company(folder, "Synthetic ledger", currentYear); !made) {
-        error = made.error();
-        return false;
-    }
+    if (Result made = init_company(folder, "Synthetic ledger", currentYear); !made)
+        return made;
     platform::SqliteDb db;
-    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
-        error = db.LastError();
-        return false;
-    }
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite))
+        return Result::Fail(db.LastError());
     LedgerWriter w(db);
-    const Result r = synthetic_rows(w, options, currentYear);
-    error = r.error();
-    return r.ok();
+    return synthetic_rows(w, options, currentYear);
 }
 
 } // namespace ledgcore

@@ -1,6 +1,8 @@
 #pragma once
 // The ledgers the data tool builds: the demo company and large synthetic ledgers.
 
+#include "ledgcore/result.h"
+
 #include <cstdint>
 #include <string>
 
@@ -11,7 +13,7 @@ namespace ledgcore {
 // type, fiscal years 2024 and 2025 of monthly activity on both bases (current period: October
 // 2025, November and December posted ahead), two budgets for 2025. Its books balance on both bases
 // in every period. The folder must not hold a company yet.
-bool build_demo_company(const std::string& folder, std::string& error);
+Result build_demo_company(const std::string& folder);
 
 struct SynthOptions {
     int accounts = 1000; // base accounts under each prefix
@@ -22,6 +24,6 @@ struct SynthOptions {
 
 // A ledger of accounts x prefixes accounts with random activity drawn from `seed` (the same seed
 // gives the same ledger).
-bool build_synthetic_ledger(const std::string& folder, const SynthOptions& options, std::string& error);
+Result build_synthetic_ledger(const std::string& folder, const SynthOptions& options);
 
 } // namespace ledgcore

@@ -117,9 +117,8 @@ int run_import(const std::vector<std::string>& args) {
 int run_demo(const std::vector<std::string>& args) {
     if (args.size() != 3)
         return usage();
-    std::string error;
-    if (!ledgcore::build_demo_company(args[2], error))
-        return fail(error);
+    if (const ledgcore::Result built = ledgcore::build_demo_company(args[2]); !built)
+        return fail(built.error());
     std::printf("demo company created in %s\n", args[2].c_str());
     return 0;
 }
@@ -147,9 +146,8 @@ int run_synth(const std::vector<std::string>& args) {
         else
             return usage();
     }
-    std::string error;
-    if (!ledgcore::build_synthetic_ledger(args[2], synth, error))
-        return fail(error);
+    if (const ledgcore::Result built = ledgcore::build_synthetic_ledger(args[2], synth); !built)
+        return fail(built.error());
     std::printf("synthetic ledger of %lld accounts created in %s\n",
                 static_cast<long long>(synth.accounts) * synth.prefixes, args[2].c_str());
     return 0;

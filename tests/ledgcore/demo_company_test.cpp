@@ -18,8 +18,8 @@ namespace {
 
 TEST(DemoCompany, BooksBalanceOnBothBasesInEveryPeriod) {
     testsupport::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(ledgcore::build_demo_company(dir.file("demo"), error)) << error;
+    const ledgcore::Result built = ledgcore::build_demo_company(dir.file("demo"));
+    ASSERT_TRUE(built) << built.error();
 
     platform::SqliteDb db;
     ASSERT_TRUE(db.Open(dir.file("demo") + "/company.sqlite", platform::SqliteDb::Mode::ReadOnly));
@@ -60,8 +60,8 @@ TEST(DemoCompany, BooksBalanceOnBothBasesInEveryPeriod) {
 
 TEST(DemoCompany, TheModuleReadsItsCurrentBalancesAsBalancedAndItsPartnership) {
     testsupport::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(ledgcore::build_demo_company(dir.file("demo"), error)) << error;
+    const ledgcore::Result built = ledgcore::build_demo_company(dir.file("demo"));
+    ASSERT_TRUE(built) << built.error();
     auto file = testsupport::open_ledger(dir.file("demo"));
     auto cursor = ledgtest::account_cursor(file.get());
     std::int64_t accrual = 0, cash = 0, sales = 0;
@@ -94,8 +94,8 @@ TEST(DemoCompany, TheModuleReadsItsCurrentBalancesAsBalancedAndItsPartnership) {
 // accounts, and two budgets.
 TEST(DemoCompany, ThreeDivisionsOfTwoDepartmentsAndTwoBudgets) {
     testsupport::TempDir dir;
-    std::string error;
-    ASSERT_TRUE(ledgcore::build_demo_company(dir.file("demo"), error)) << error;
+    const ledgcore::Result built = ledgcore::build_demo_company(dir.file("demo"));
+    ASSERT_TRUE(built) << built.error();
     platform::SqliteDb db;
     ASSERT_TRUE(db.Open(dir.file("demo") + "/company.sqlite", platform::SqliteDb::Mode::ReadOnly));
     struct Count {
