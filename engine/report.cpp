@@ -9,9 +9,11 @@
 #include "platform/core/command_log.h"
 #include "platform/core/date.h"
 #include "platform/core/operator_identity.h"
+#include "platform/kvio/kvio_data_file.h"
 #include "platform/print/print_line.h"
 #include "platform/print/printer.h"
 #include "platform/print/xpf_font.h"
+#include "platform/security/record_security.h"
 
 namespace {
 
@@ -49,6 +51,16 @@ private:
     bool& m_flag;
     bool m_was;
 };
+
+// The operator the error page names: the name the current company's rights store gives the
+// operator, the login when it gives none or no company is open.
+std::string operator_name() {
+    const std::string& folder = platform::kvio_company_folder();
+    if (folder.empty()) {
+        return platform::operatorLogin();
+    }
+    return platform::record_security_rights(folder)->OperatorName();
+}
 
 } // namespace
 
@@ -486,7 +498,7 @@ void Report::InitRLSErrorReporting() {
     if (m_errorPageStarted) {
         return;
     }
-    const std::string operatorName = platform::operatorLogin();
+    const std::string operatorName = operator_name();
     kvDate today;
     xd_get_date(today);
     kvTime now;

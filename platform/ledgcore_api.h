@@ -103,6 +103,12 @@ public:
     virtual kvCurrency GetAccrPriorYrAdjustment() = 0;
     virtual kvCurrency GetAccrYTDNet() = 0;
     virtual kvCurrency GetAccrYTDNet1YrAgo() = 0;
+    // Act(slot): the net activity of period slot 13 y + k, the period y years (of the entity's
+    // length) and k periods before the current one; in a year of 12 periods k = 12 answers 0. The
+    // library asks for slots 0 to 142. Example, current period 4 of a 12-period year 2026: slot 0 is
+    // 2026/4, slot 3 is 2026/1, slot 4 is 2025/12, slot 12 answers 0, slot 13 is 2025/4 and slot 14
+    // 2025/3. FutureAct(n), n = 1 to 6: the period n periods after the current one. The debit and
+    // cash reads count their slots the same way.
     virtual kvCurrency GetAccrFutureAct(unsigned short slot) = 0;
     virtual kvCurrency GetAccrAct(unsigned short slot) = 0;
     virtual kvCurrency GetAccrDebitYTD() = 0;

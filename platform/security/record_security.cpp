@@ -111,7 +111,7 @@ bool read_switches(const std::string& folder, std::vector<std::string>& enabled,
 }
 
 // The operator's row and grants; false when security.sqlite cannot be read.
-bool read_rights(const std::string& path, const std::string& login, bool& privileged,
+bool read_rights(const std::string& path, const std::string& login, bool& privileged, std::string& name,
                  std::vector<RlsGrant>& grants, std::string& why) {
     if (!file_exists(path)) {
         why = "it does not exist";
@@ -122,15 +122,16 @@ bool read_rights(const std::string& path, const std::string& login, bool& privil
         why = db.LastError();
         return false;
     }
-    auto op = db.Prepare("SELECT privileged FROM operator WHERE login = ?");
+    auto op = db.Prepare("SELECT privileged, display_name FROM operator WHERE login = ?");
     if (!op.Valid()) {
         why = db.LastError();
         return false;
     }
     op.Bind(1, login);
-    if (op.Row())
+    if (op.Row()) {
         privileged = op.Int(0) != 0;
-    else if (op.Failed()) {
+        name = op.Text(1);
+    } else if (op.Failed()) {
         why = db.LastError();
         return false;
     }
@@ -201,13 +202,15 @@ std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const st
         return rights;
     const std::string path = folder + "/" + kSecurityStoreName;
     bool privileged = false;
+    std::string name;
     std::vector<RlsGrant> grants;
-    if (!read_rights(path, rights->m_operator, privileged, grants, why)) {
+    if (!read_rights(path, rights->m_operator, privileged, name, grants, why)) {
         log_line("Record security is on but " + path + " cannot be read (" + why +
                  "): no operator is privileged and nothing is granted.");
         return rights;
     }
     rights->m_privileged = privileged;
+    rights->m_operatorName = std::move(name);
     rights->m_grants = std::move(grants);
     return rights;
 }

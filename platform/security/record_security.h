@@ -83,11 +83,15 @@ public:
     // leading parts are cut with the account-key definition in use.
     bool Granted(int level, const std::string& key) const;
     const std::string& Operator() const { return m_operator; }
+    // The operator's name as the rights store gives it; the login when the store sets none (or
+    // cannot be read, or record security is off).
+    const std::string& OperatorName() const { return m_operatorName.empty() ? m_operator : m_operatorName; }
     const std::vector<RlsGrant>& Grants() const { return m_grants; }
 
 private:
     friend std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const std::string& folder);
     std::string m_operator;
+    std::string m_operatorName;              // the rights store's display name; empty when it sets none
     std::vector<std::string> m_enabledTypes; // file types switched on (upper case)
     bool m_privileged = false;
     std::vector<RlsGrant> m_grants;

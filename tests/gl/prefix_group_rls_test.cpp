@@ -135,6 +135,42 @@ TEST_F(PrefixGroupsUnderSecurity, CustomRowsJudgeTheirOwnPrefixes) {
     expect_chains_lead_forward(Prefixes());
 }
 
+// A walk under a parent ends at the first prefix beyond it, and records that prefix too, with its
+// own verdict and chained after the last prefix under the parent, so that a later range check
+// across the gap reads nothing again.
+TEST_F(PrefixGroupsUnderSecurity, SubWalkRecordsTheFirstPrefixBeyondItsParent) {
+    struct Case {
+        const char* a;
+        const char* b; // empty: the walk under A
+        std::size_t rows;
+        const char* last;
+        const char* beyond;
+        int beyondVerdict;
+    };
+    const Case cases[] = {
+        {"01", "", 3, "012030", "021040", NOT_AUTHORIZED},
+        {"01", "10", 2, "011021", "012030", FULLY_AUTHORIZED},
+    };
+    Start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "/" + c.b);
+        manager = &company->StartRun();
+        PrefixRowList rows;
+        const int verdict = *c.b == '\0' ? collect_prefixes_under_a(rows, c.a, company->Glm(), 0, 0, 0)
+                                         : collect_prefixes_under_ab(rows, c.a, c.b, company->Glm(), 0, 0, 0);
+        EXPECT_EQ(verdict, FULLY_AUTHORIZED) << "the prefix beyond does not count for the parent";
+        EXPECT_EQ(rows.size(), c.rows);
+        const RLSPrefixCacheObject* last = Prefixes().FindCacheObject(c.last);
+        const RLSPrefixCacheObject* beyond = Prefixes().FindCacheObject(c.beyond);
+        ASSERT_NE(last, nullptr);
+        ASSERT_NE(beyond, nullptr);
+        EXPECT_EQ(beyond->m_authorization, c.beyondVerdict);
+        EXPECT_EQ(beyond->m_existence, EXISTS);
+        EXPECT_EQ(last->GetNext(), beyond);
+        expect_chains_lead_forward(Prefixes());
+    }
+}
+
 std::string print_error_page(RLSCacheManager& manager, const StmtPrefixInfoList& before,
                              const StmtPrefixInfoList& after) {
     std::ostringstream rendering;

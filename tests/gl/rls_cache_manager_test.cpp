@@ -103,6 +103,24 @@ TEST_F(RLSCacheManagerTest, ErrorPageSettingsAreReadWhenRecordSecurityApplies) {
     }
 }
 
+// Settings that cannot be read still print the error page, but only the summary: the detailed
+// page would need every check run to the end.
+TEST_F(RLSCacheManagerTest, UnreadableErrorPageSettingsGiveTheSummary) {
+    company.SetErrorPage(false, true);
+    {
+        platform::SqliteDb db;
+        ASSERT_TRUE(db.Open(company.Folder() + "/" + platform::Company::kDatabaseName,
+                            platform::SqliteDb::Mode::ReadWrite));
+        ASSERT_TRUE(db.Exec("DROP TABLE gl_header")) << db.LastError();
+    }
+    RLSCacheManager& manager = company.StartRun();
+    ASSERT_TRUE(manager.GetRLSPreprocessingNecessary());
+    EXPECT_TRUE(manager.GetPrintErrorPage());
+    EXPECT_FALSE(manager.GetDoExtendedProcessing());
+    RLSBiStateAuthCacheUtil util;
+    EXPECT_TRUE(util.ShouldFastFail(NOT_AUTHORIZED)) << "the first refusal ends a check";
+}
+
 // A second set-up ends the first; Uninitialize forgets the run's file; Terminate with no manager
 // does nothing; the library's shutdown ends the manager.
 // A copied manager or policy changer would end or restore the same run twice.

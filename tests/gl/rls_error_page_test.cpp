@@ -244,6 +244,27 @@ TEST_F(ErrorPageTest, DetailedPage) {
     }
 }
 
+// The heading names the operator as the rights store does, and by the login when the store gives
+// no name.
+TEST_F(ErrorPageTest, HeadingNamesTheOperator) {
+    struct Case {
+        const char* storedName;
+        const char* named;
+    };
+    const Case cases[] = {{"Alice Martin", "Alice Martin"}, {"", "alice"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.storedName);
+        std::string error;
+        ASSERT_TRUE(platform::rls_add_operator(company.Folder(), "alice", c.storedName, false, error))
+            << error;
+        company.StartRun(); // reads the rights afresh
+        const std::string page = Render([](Report& r) { r.InitRLSErrorReporting(); });
+        EXPECT_NE(page.find(std::string("Record security reporting for ") + c.named + " on March 5, 2026"),
+                  std::string::npos)
+            << page;
+    }
+}
+
 // A design that needs base accounts, with no statement left to print it for.
 TEST_F(ErrorPageTest, BaseAccountDesignWithoutStatements) {
     company.SetErrorPage(true, true);

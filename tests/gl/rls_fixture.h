@@ -41,6 +41,8 @@ struct PrefixReads {
     }
     // A key whose read answers 99 (the store could not be read), to test I/O failures.
     std::string failAt;
+    // A key whose read throws, to test checks that cannot be made.
+    std::string throwAt;
 };
 
 inline PrefixReads& prefix_reads() {
@@ -93,6 +95,10 @@ public:
 
 private:
     kvioStatus::Status Count(kvioStatus::Status status, bool exact) {
+        if (!prefix_reads().throwAt.empty() &&
+            platform::equalsNoCase(m_inner->GetPrefix().Text(), prefix_reads().throwAt)) {
+            throw std::runtime_error("prefix read failed");
+        }
         if ((status == kvioStatus::OK || status == kvioStatus::REFUSED) && !prefix_reads().failAt.empty() &&
             platform::equalsNoCase(m_inner->GetPrefix().Text(), prefix_reads().failAt)) {
             return kvioStatus::IO_ERROR;
@@ -221,6 +227,7 @@ public:
         manager->Initialize(m_glm.get());
         prefix_reads().Clear();
         prefix_reads().failAt.clear();
+        prefix_reads().throwAt.clear();
         return *manager;
     }
 

@@ -217,6 +217,40 @@ protected:
     RlsCompany company{{"011011", "011022", "021011"}};
 };
 
+// A range check that throws counts as an I/O failure of the accumulator: its later ranges are not
+// checked, whichever prefix of the range the check fails on.
+TEST_F(RecordSecurityRun, AccumulatorRangeCheckThatThrowsIsAnIoFailure) {
+    {
+        AccumulatorCollection accums;
+        auto accum = std::make_unique<Accumulator>("ACC", "Sales");
+        for (const auto& [from, to] : {std::pair{"0110111000", "0110229999"}, {"0210111000", "0210119999"}}) {
+            accum->m_acctRanges.push_back(std::make_unique<IOAccumAcctRangeClass>(
+                IOAcctRangeClass::FullAccounts, from, to, 0, "ACRBAL", 0, 0));
+        }
+        accums.m_accumulators.push_back(std::move(accum));
+        ASSERT_EQ(accums.WriteOutAccums(), 0);
+    }
+    struct Case {
+        const char* throwAt;
+        int verdict;
+        int secondRange;
+    };
+    const Case cases[] = {{"", NOT_AUTHORIZED, NOT_AUTHORIZED},
+                          {"011011", IO_FAILURE, AUTHORIZATION_NOT_VERIFIED},
+                          {"011022", IO_FAILURE, AUTHORIZATION_NOT_VERIFIED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.throwAt);
+        RLSCacheManager& manager = company.StartRun();
+        rlstest::prefix_reads().throwAt = c.throwAt;
+        RLSAccumulatorCacheObject* accum = manager.getAccumulatorCM()->GetCacheObject("ACC");
+        ASSERT_NE(accum, nullptr);
+        ASSERT_EQ(accum->m_ranges.size(), 2u);
+        EXPECT_EQ(accum->CheckAuthorization(), c.verdict);
+        EXPECT_EQ(accum->m_ranges[1]->m_authorization, c.secondRange);
+        manager.Uninitialize();
+    }
+}
+
 // Design keys: the file name without folder ('/' or '\') and without ".ZVD" in any case, compared
 // without regard to case; an object made by name stays unfilled.
 TEST_F(RecordSecurityRun, DesignKeys) {
