@@ -1,11 +1,13 @@
 #include "gl/account_cursor.h"
 
+#include <utility>
+
 #include "gl/plugin_object.h"
 
 AccountCursor::AccountCursor(kvAlpha key, const kvioDataFile* file) {
     m_account = create_gl_object<glpoIAccountCursor>(kGLAccountCursor, glpoInterface::kAccountCursor);
     if (m_account != nullptr) {
-        m_account->Open(key, file);
+        m_account->Open(std::move(key), file);
         m_cursor = m_account;
     }
 }

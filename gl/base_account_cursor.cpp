@@ -1,12 +1,14 @@
 #include "gl/base_account_cursor.h"
 
+#include <utility>
+
 #include "gl/plugin_object.h"
 
 BaseAccountCursor::BaseAccountCursor(kvAlpha key, const kvioDataFile* file) {
     m_base_account =
         create_gl_object<glpoIBaseAccountCursor>(kGLBaseAccountCursor, glpoInterface::kBaseAccountCursor);
     if (m_base_account != nullptr) {
-        m_base_account->Open(key, file);
+        m_base_account->Open(std::move(key), file);
         m_cursor = m_base_account;
     }
 }

@@ -1,6 +1,7 @@
 #include "gl/gl_field_tables.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -10,7 +11,10 @@ using Codes = std::vector<std::string>;
 void add_run(Codes& codes, const std::string& prefix, int first, int last, const std::string& suffix = {}) {
     const int step = first <= last ? 1 : -1;
     for (int n = first;; n += step) {
-        codes.push_back(prefix + std::to_string(n) + suffix);
+        std::string code = prefix;
+        code += std::to_string(n);
+        code += suffix;
+        codes.push_back(std::move(code));
         if (n == last) {
             break;
         }

@@ -621,9 +621,9 @@ private:
     std::string monthly_activity_code(int a, int t, bool prior_year, bool cash) const {
         const int a_plus = a + m_n;
         const std::string ap = cash ? "ACP" : "AP";
-        const std::string ay = cash ? "ACAY" : "AY";
+        const char* const ay = cash ? "ACAY" : "AY";
         const std::string ayp = cash ? "ACAYP" : "AYP";
-        const std::string act = cash ? "ACCRACT" : "ACRACT";
+        const char* const act = cash ? "ACCRACT" : "ACRACT";
         if (t == 0) {
             if (!prior_year) {
                 return a == 0 ? act : ap + std::to_string(a);

@@ -1,12 +1,14 @@
 #include "gl/prefix_cursor.h"
 
+#include <utility>
+
 #include "gl/glm_data_file.h"
 #include "gl/plugin_object.h"
 
 PrefixCursor::PrefixCursor(GLObjects factory, short interface_number, kvAlpha key, const GlmDataFile* file) {
     m_prefix = create_gl_object<glpoIPrefixCursor>(factory, interface_number);
     if (m_prefix != nullptr) {
-        m_prefix->Open(key, file);
+        m_prefix->Open(std::move(key), file);
         m_record = m_prefix;
         m_cursor = m_record;
     }

@@ -62,11 +62,11 @@ void merge_tri_state(int& stored, int incoming) {
         stored = IO_FAILURE;
     } else if (stored == AUTHORIZATION_NOT_VERIFIED) {
         stored = incoming;
-    } else if (stored == NOT_AUTHORIZED &&
-               (incoming == PARTIALLY_AUTHORIZED || incoming == FULLY_AUTHORIZED)) {
-        stored = PARTIALLY_AUTHORIZED;
-    } else if (stored == FULLY_AUTHORIZED &&
-               (incoming == NOT_AUTHORIZED || incoming == PARTIALLY_AUTHORIZED)) {
+    } else if ((stored == NOT_AUTHORIZED &&
+                (incoming == PARTIALLY_AUTHORIZED || incoming == FULLY_AUTHORIZED)) ||
+               (stored == FULLY_AUTHORIZED &&
+                (incoming == NOT_AUTHORIZED || incoming == PARTIALLY_AUTHORIZED))) {
+        // Refused and granted parts together make a partial verdict.
         stored = PARTIALLY_AUTHORIZED;
     }
 }

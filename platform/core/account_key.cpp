@@ -215,6 +215,7 @@ std::string xk_format_field(short key, short section, const std::string& unforma
     const AccountKeyDefinition& d = platform::xk_definition();
     const std::vector<int> parts = platform::parts_of(section);
     std::vector<std::string> texts;
+    texts.reserve(parts.size());
     for (int p : parts)
         texts.push_back(platform::part_text(d, p, unformatted));
     return platform::join_formatted(d, parts, texts);

@@ -218,7 +218,7 @@ std::string kvPath::DataFolder() {
 }
 
 std::string xdf_get_global_data_folder() {
-    const std::string folder = kvPath::DataFolder();
+    std::string folder = kvPath::DataFolder();
     if (folder.empty()) {
         return folder;
     }

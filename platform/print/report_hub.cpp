@@ -40,7 +40,7 @@ bool is_refused(unsigned char c) {
 // can start a command meanwhile.
 class HubProgress {
 public:
-    HubProgress(const std::string& title, short printer) : m_printer(printer) {
+    HubProgress(const std::string& title, short printer) {
         m_dialog = std::make_unique<QProgressDialog>(qstring_from_cp1252(title), QObject::tr("Cancel"), 0, 0);
         m_dialog->setWindowModality(Qt::ApplicationModal);
         m_dialog->setMinimumDuration(500);
@@ -57,7 +57,6 @@ public:
     }
 
 private:
-    short m_printer;
     std::unique_ptr<QProgressDialog> m_dialog;
     std::chrono::steady_clock::time_point m_lastPump{};
 };

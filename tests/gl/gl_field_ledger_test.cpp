@@ -106,7 +106,7 @@ protected:
             .Entity("", 2025, 6, thirteen)
             .Calendar("", 2021, 6, thirteen);
         for (int basis = 0; basis <= 1; ++basis) {
-            builder.Balance("1000", basis, 2022, 100000 * 100);
+            builder.Balance("1000", basis, 2022, std::int64_t{100000} * 100);
             for (int year = 2022; year <= 2025; ++year) {
                 for (int p = 1; p <= periods; ++p) {
                     const std::int64_t net = net_units(year, p, basis) * 100;
@@ -118,8 +118,8 @@ protected:
         std::array<std::int64_t, 13> budget2024{};
         std::array<std::int64_t, 13> budget2025{};
         for (int p = 0; p < 13; ++p) {
-            budget2024[static_cast<size_t>(p)] = (2000 + p + 1) * 100;
-            budget2025[static_cast<size_t>(p)] = (1000 + p + 1) * 100;
+            budget2024[static_cast<size_t>(p)] = std::int64_t{2000 + p + 1} * 100;
+            budget2025[static_cast<size_t>(p)] = std::int64_t{1000 + p + 1} * 100;
         }
         builder.Budget(2024, 1, "1000", 0, budget2024).Budget(2025, 1, "1000", 0, budget2025);
         builder.Build();

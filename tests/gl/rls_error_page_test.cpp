@@ -232,14 +232,14 @@ TEST_F(ErrorPageTest, DetailedPage) {
 
     const std::string page = Render([&](Report& r) { manager.PrintErrorPage(&r, nullptr, &before, &after); });
     expect_golden(page, "error_page_detailed.txt");
+    const char* const not_understood = "This Prefix Group is not understood. All Column Instructions and/or "
+                                       "Accumulators using this Prefix Group will not be evaluated.";
     for (const char* line :
          {"Prefix Group CORP", "Prefix 01-10-22", "Prefix 02-10-11", "Design Sales",
           "Account Range 01-10-11-1000 to 01-10-22-9999", "Prefix Group CORP (Corporate)",
           "Accumulator ACC (Sum of sales)", "Account Range 02-10-11-1000 to 02-10-22-9999", "Design Gone",
           "This design has either been deleted or could not be read from disk.", "Design Compare",
-          "Prefix Group ODD (Odd one)",
-          "This Prefix Group is not understood. All Column Instructions and/or Accumulators "
-          "using this Prefix Group will not be evaluated."}) {
+          "Prefix Group ODD (Odd one)", not_understood}) {
         EXPECT_TRUE(has_line(page, line)) << line;
     }
 }

@@ -148,7 +148,7 @@ struct TestGrant {
 // (keys here are digits, so plain comparison is the key order).
 inline bool expected_visible(const std::vector<TestGrant>& grants, const std::string& abc) {
     for (const TestGrant& g : grants) {
-        const std::string part = platform::toUpper(abc.substr(0, static_cast<std::size_t>(2 * g.def)));
+        const std::string part = platform::toUpper(abc.substr(0, 2 * static_cast<std::size_t>(g.def)));
         if ((g.from.empty() || part >= platform::toUpper(g.from)) &&
             (g.to.empty() || part <= platform::toUpper(g.to)))
             return true;

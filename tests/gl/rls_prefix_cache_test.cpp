@@ -181,9 +181,9 @@ TEST(PrefixCacheProperty, RangeVerdictsMatchTheGrants) {
         for (unsigned n = random() % 4; n > 0; --n) {
             const int def = static_cast<int>(random() % 3) + 1;
             std::string from =
-                universe[random() % universe.size()].substr(0, static_cast<std::size_t>(2 * def));
+                universe[random() % universe.size()].substr(0, 2 * static_cast<std::size_t>(def));
             std::string to =
-                universe[random() % universe.size()].substr(0, static_cast<std::size_t>(2 * def));
+                universe[random() % universe.size()].substr(0, 2 * static_cast<std::size_t>(def));
             if (to < from)
                 std::swap(from, to);
             grants.push_back({def, from, to});

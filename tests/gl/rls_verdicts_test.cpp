@@ -67,7 +67,7 @@ TEST(RecordSecurityVerdicts, MatchTheGrantsOverRandomFixtures) {
     std::map<int, int> rangeVerdicts; // the fixtures are not all of one kind
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        std::mt19937 random(seed * 7919u);
+        std::mt19937 random(std::mt19937::result_type{seed} * 7919u);
         std::vector<std::string> file;
         for (const std::string& key : keys)
             if (random() % 10 < 7)
@@ -76,8 +76,8 @@ TEST(RecordSecurityVerdicts, MatchTheGrantsOverRandomFixtures) {
         std::vector<TestGrant> grants;
         for (unsigned n = random() % 4 + 1; n > 0; --n) {
             const int def = static_cast<int>(random() % 3) + 1;
-            std::string from = keys[random() % keys.size()].substr(0, static_cast<std::size_t>(2 * def));
-            std::string to = keys[random() % keys.size()].substr(0, static_cast<std::size_t>(2 * def));
+            std::string from = keys[random() % keys.size()].substr(0, 2 * static_cast<std::size_t>(def));
+            std::string to = keys[random() % keys.size()].substr(0, 2 * static_cast<std::size_t>(def));
             if (to < from)
                 std::swap(from, to);
             grants.push_back({def, from, to});

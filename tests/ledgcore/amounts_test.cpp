@@ -22,9 +22,10 @@ void build(testsupport::LedgerBuilder& b, bool period13) {
     b.Account("", "", "", "1000", "", "Cash", 1);
     b.Balance("1000", 0, 2024, 100000, 555).Balance("1000", 1, 2024, 50000, 0);
     for (int p = 1; p <= n; ++p) {
-        b.Activity("1000", 0, 2024, p, 100 * p, 100 * p + 1000);
+        const std::int64_t units = p;
+        b.Activity("1000", 0, 2024, p, 100 * units, 100 * units + 1000);
         b.Activity("1000", 0, 2025, p, 10000 + p, 20000 + p);
-        b.Activity("1000", 1, 2024, p, 50 * p, 50 * p + 500);
+        b.Activity("1000", 1, 2024, p, 50 * units, 50 * units + 500);
         b.Activity("1000", 1, 2025, p, 5000 + p, 9000 + p);
     }
     b.Build();

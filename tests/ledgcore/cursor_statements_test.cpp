@@ -30,7 +30,8 @@ protected:
                 const std::string account = std::string(prefix) + base;
                 b.Account(prefix, "", "", base, "", "Account " + account, 1);
                 for (int period = 1; period <= 12; ++period)
-                    b.Activity(account, 0, 2025, period, 100 * period, 200 * period);
+                    b.Activity(account, 0, 2025, period, std::int64_t{100} * period,
+                               std::int64_t{200} * period);
             }
         }
         b.Build();

@@ -95,9 +95,9 @@ std::unique_ptr<Instr> total_instr(int cells, int ids_per_cell) {
     return instr;
 }
 
-std::unique_ptr<Instr> text_instr(std::vector<std::string> texts) {
+std::unique_ptr<Instr> text_instr(const std::vector<std::string>& texts) {
     auto instr = std::make_unique<Instr>(kTextInstrCode);
-    for (auto& t : texts) {
+    for (const auto& t : texts) {
         instr->chunks.push_back(std::make_unique<TextChunk>(TextChunk{t}));
     }
     return instr;

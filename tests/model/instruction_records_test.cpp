@@ -323,7 +323,8 @@ TEST(ImageRecord, PictureRoundTripsAndCopiesAreIndependent) {
     IOImageInstrClass copy(image);
     ASSERT_NE(copy.GetBitmap(), nullptr);
     EXPECT_NE(copy.GetBitmap(), image.GetBitmap());
-    copy = copy;
+    IOImageInstrClass& alias = copy; // a self-assignment, through a reference as it comes about in use
+    copy = alias;
     ASSERT_NE(copy.GetBitmap(), nullptr);
     image.FreeBitmap();
     EXPECT_EQ(image.GetBitmap(), nullptr);

@@ -190,6 +190,7 @@ TEST(RandomSource, RepeatsAfterTheSameSeed) {
     platform::RandomSource& r = platform::randomSource();
     r.seed(1234);
     std::vector<int> first;
+    first.reserve(5);
     for (int i = 0; i < 5; ++i) {
         first.push_back(r.next());
     }
