@@ -16,17 +16,6 @@ constexpr short kFirstBudgetSection = 117;
 constexpr short kLastBudgetSection = 126;
 constexpr int kHeadingBufferSize = 999;
 
-// The description of a budget section when the company defines it.
-std::optional<std::string> budget_section_description(short section) {
-    xcSectionDef def;
-    if (xc_get_section_def(section, def) != 0 || def.defined == 0) {
-        return std::nullopt;
-    }
-    std::string description;
-    xk_description(section, 0, description, false);
-    return description;
-}
-
 // Searches the four tables of one method for the description, the identity fields excepted.
 std::string search_method(const std::string& description, ZVAccountingMethods method,
                           ZVColumnFieldTypes& type, const GlmDataFile* glm, bool thirteen_periods) {
@@ -84,7 +73,7 @@ void translate_budget_text(bool to_display, std::string& text) {
             return;
         }
         const auto section = static_cast<short>(kFirstBudgetSection + (text[0] - '0'));
-        if (auto description = budget_section_description(section)) {
+        if (auto description = defined_budget_section_description(section)) {
             text = "\"" + *description + "\"";
         }
         return;
@@ -94,7 +83,7 @@ void translate_budget_text(bool to_display, std::string& text) {
     }
     const std::string inner = text.substr(1, text.size() - 2);
     for (short section = kFirstBudgetSection; section <= kLastBudgetSection; ++section) {
-        auto description = budget_section_description(section);
+        auto description = defined_budget_section_description(section);
         if (description && platform::equalsNoCase(*description, inner)) {
             text = std::string(1, static_cast<char>('0' + (section - kFirstBudgetSection)));
             return;
@@ -118,6 +107,16 @@ public:
 }();
 
 } // namespace
+
+std::optional<std::string> defined_budget_section_description(short section) {
+    xcSectionDef def;
+    if (xc_get_section_def(section, def) != 0 || def.defined == 0) {
+        return std::nullopt;
+    }
+    std::string description;
+    xk_description(section, 0, description, false);
+    return description;
+}
 
 std::string get_field_description(const std::string& code, const GlmDataFile* glm, short* width) {
     if (width != nullptr) {
@@ -254,7 +253,7 @@ void fill_budget_types_combo(ZVComboBoxAdapter* combo) {
         return;
     }
     for (short section = kFirstBudgetSection; section <= kLastBudgetSection; ++section) {
-        if (auto description = budget_section_description(section)) {
+        if (auto description = defined_budget_section_description(section)) {
             const int index = combo->AddString(*description);
             combo->SetItemData(index, section - (kFirstBudgetSection - 1));
         }

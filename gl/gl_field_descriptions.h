@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "model/gl_field_codes.h"
@@ -24,6 +25,10 @@ std::string find_field_from_description(const std::string& description, ZVColumn
                                         ZVAccountingMethods& method, const GlmDataFile* glm,
                                         const AccumulatorCollection* accums, bool thirteen_periods,
                                         bool accum_match);
+
+// The description of a budget section (117 to 126 hold budget types 1 to 10) when the company
+// defines the section.
+std::optional<std::string> defined_budget_section_description(short section);
 
 // Rewrites an expression between its stored form (codes, one-digit budget types) and its display
 // form (quoted descriptions). Text that cannot be translated stays as it is.

@@ -14,7 +14,7 @@ public:
 
     // Parses `text` in the version-1 syntax (against the folder's accumulators) and puts the text
     // in the current stored form into `stored`. False when the text does not parse; `stored` then
-    // holds whatever the parser gave back.
+    // holds whatever the parser gave back. Without `glm` the current company's GL master file is used.
     virtual bool ConvertVersion1Expression(const std::string& text, const GlmDataFile* glm,
                                            std::string& stored) = 0;
 

@@ -125,6 +125,20 @@ void IOStmtDes::ReadBorland(RecordStream& stream, bool partial) {
     read_class_suffix(stream, "IOStmtDes");
     m_partial = false;
     ScanForFullAccounts();
+    ConvertOldExpressions();
+}
+
+// Column expressions of the old syntax are brought into the current one as soon as the design is
+// read, against the company's GL master file, so that no later save can store an old text that no
+// longer carries its conversion mark.
+void IOStmtDes::ConvertOldExpressions() {
+    for (const auto& record : m_body) {
+        if (auto* columns = dynamic_cast<IOColumnInstrClass*>(record.get())) {
+            for (const auto& column : columns->m_columnDefs) {
+                column->ConvertExpression(nullptr);
+            }
+        }
+    }
 }
 
 std::unique_ptr<IOStmtDes> IOStmtDes::ReadStmtDes(const std::string& name, bool partial, short* status,
@@ -247,10 +261,11 @@ short IOStmtDes::WriteStmtDes(const std::string& name, GlmDataFile* glm) {
 // What the instructions name
 
 void IOStmtDes::InsertName(std::vector<std::string>& names, const std::string& name) {
-    const auto at = std::lower_bound(names.begin(), names.end(), name);
-    if (at == names.end() || *at != name) {
-        names.insert(at, name);
+    // A list kept from the file need not be in order, so the name is looked for in all of it.
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+        return;
     }
+    names.insert(std::lower_bound(names.begin(), names.end(), name), name);
 }
 
 void IOStmtDes::InsertExpressionAccums(const std::string& expression) {
@@ -307,7 +322,9 @@ void IOStmtDes::ScanAmountInstr(const IOAmountInstrClass& amount) {
 }
 
 void IOStmtDes::ScanForAccumsAndPrefixGrps() {
-    m_accumNames.clear();
+    if (expression_service() != nullptr) {
+        m_accumNames.clear();
+    }
     m_prefixGrpNames.clear();
     for (const auto& record : m_body) {
         if (auto* text = dynamic_cast<IOTextInstrClass*>(record.get())) {

@@ -145,7 +145,9 @@ public:
     InstrList m_footer; // printed at the bottom of each page
     IOFontClass m_defaultFont;
     // Accumulators and entity-comparison prefix groups the instructions name: sorted (with case),
-    // without repeats; rebuilt before each write.
+    // without repeats; rebuilt before each write. While no expression service is registered the
+    // accumulator names read are kept (the names of the expressions cannot be found again) and the
+    // other instructions' names are added to them.
     std::vector<std::string> m_accumNames;
     std::vector<std::string> m_prefixGrpNames;
     // Copies of the full-account ranges of the body's amount lines and overriding cells; built once
@@ -161,6 +163,7 @@ private:
     static void InsertName(std::vector<std::string>& names, const std::string& name);
     void ScanForBaseAccts();
     bool ScanForFullAccounts();
+    void ConvertOldExpressions();
 
     std::string m_description;
     std::int16_t m_startingPageNum = 1;

@@ -238,6 +238,31 @@ TEST_F(DesignFile, WritingRebuildsTheNamesAndTheBaseAccountFlagFromTheInstructio
     }
 }
 
+// Without an expression service the accumulators of expressions cannot be found again: the names
+// read are kept and those of the other instructions are added.
+TEST_F(DesignFile, WithoutAnExpressionServiceTheNamesReadAreKept) {
+    IOStmtDes design;
+    auto columns = std::make_unique<IOColumnInstrClass>();
+    auto expression = std::make_unique<IOColumnDefClass>();
+    expression->SetColumnDefType(IOColumnDefClass::ExpressionColumn);
+    expression->SetExpression("@Sales * 2");
+    columns->m_columnDefs.push_back(std::move(expression));
+    design.m_body.push_back(std::move(columns));
+    design.m_body.push_back(text_of(accum_field("b", "")));
+    ASSERT_EQ(design.WriteStmtDes("D", nullptr), IOStmtDes::kDesOk);
+    EXPECT_EQ(design.m_accumNames, (std::vector<std::string>{"Sales", "b"}));
+
+    ExpressionService* service = set_expression_service(nullptr);
+    short status = -1;
+    auto back = read("D", false, status);
+    ASSERT_TRUE(back);
+    back->m_body.push_back(text_of(accum_field("A", ""), accum_field("b", "")));
+    EXPECT_EQ(back->WriteStmtDes("D", nullptr), IOStmtDes::kDesOk);
+    set_expression_service(service);
+    EXPECT_EQ(back->m_accumNames, (std::vector<std::string>{"A", "Sales", "b"}));
+    EXPECT_EQ(read("D", true, status)->m_accumNames, (std::vector<std::string>{"A", "Sales", "b"}));
+}
+
 TEST_F(DesignFile, VersionOneDesignReadsWithoutColumnDateFormatAndIsWrittenAsVersionTwo) {
     const Bytes options = record_bytes::written(StmtOpts());
     const Bytes font = record_bytes::written(IOFontClass());

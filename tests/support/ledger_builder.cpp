@@ -3,6 +3,7 @@
 #include "platform/core/account_key.h"
 #include "platform/core/company.h"
 
+#include <sqlite3.h>
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -43,6 +44,17 @@ LedgerBuilder& LedgerBuilder::Company(int fiscalLevel, int accountingMethod, con
 
 LedgerBuilder& LedgerBuilder::BudgetType(int type, const std::string& description) {
     return Check(m_writer->SetBudgetType(type, description));
+}
+
+LedgerBuilder& LedgerBuilder::FieldDescription(const std::string& code, const std::string& description) {
+    auto stmt = m_db->Prepare("UPDATE gl_field_def SET description = ? WHERE code = ?");
+    if (!stmt.Valid() || !stmt.Bind(1, description).Bind(2, code).Run()) {
+        throw std::runtime_error("test ledger: " + m_db->LastError());
+    }
+    if (sqlite3_changes(m_db->Handle()) != 1) {
+        throw std::runtime_error("test ledger: no field definition of " + code);
+    }
+    return *this;
 }
 
 LedgerBuilder& LedgerBuilder::Prefix(const std::string& a, const std::string& b, const std::string& c,

@@ -28,6 +28,8 @@ public:
     LedgerBuilder& Company(int fiscalLevel, int accountingMethod = 3,
                            const std::string& name = "Test company");
     LedgerBuilder& BudgetType(int type, const std::string& description);
+    // Gives a GL field code of the master file's field definitions another description.
+    LedgerBuilder& FieldDescription(const std::string& code, const std::string& description);
     LedgerBuilder& Prefix(const std::string& a, const std::string& b = "", const std::string& c = "",
                           const std::string& description = "");
     LedgerBuilder& BaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
