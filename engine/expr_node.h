@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/accum_value.h"
+#include "gl/accum_value.h"
 #include "gl/fiscal_periods.h"
 
 class AccountCursor;

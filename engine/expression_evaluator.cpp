@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "gl/gl_field_codes.h"
 #include "gl/gl_field_descriptions.h"
+#include "model/gl_field_codes.h"
 #include "platform/core/text.h"
 
 namespace {
