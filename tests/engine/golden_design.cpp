@@ -1,0 +1,261 @@
+#include "tests/engine/golden_design.h"
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <QImage>
+
+#include "model/io_blank_instr_class.h"
+#include "model/io_image_instr_class.h"
+#include "model/io_page_break_class.h"
+#include "model/io_stmt_des.h"
+#include "platform/bitmap/re_varod.h"
+
+namespace {
+
+// The words of one line of a case file, comments and surrounding blanks removed.
+std::vector<std::string> words_of(const std::string& line) {
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) {
+        words.push_back(word);
+    }
+    return words;
+}
+
+[[noreturn]] void refuse(int line, const std::string& why) {
+    throw std::runtime_error("line " + std::to_string(line) + ": " + why);
+}
+
+long number_of(const std::string& text, int line) {
+    std::size_t used = 0;
+    long value = 0;
+    try {
+        value = std::stol(text, &used);
+    } catch (const std::exception&) {
+        refuse(line, "\"" + text + "\" is not a number");
+    }
+    if (used != text.size()) {
+        refuse(line, "\"" + text + "\" is not a number");
+    }
+    return value;
+}
+
+bool yes_no(const std::string& text, int line) {
+    if (text == "yes") {
+        return true;
+    }
+    if (text == "no") {
+        return false;
+    }
+    refuse(line, "\"" + text + "\" is neither yes nor no");
+}
+
+// "<W>x<H>" as two numbers.
+std::pair<long, long> size_of(const std::string& text, int line) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        refuse(line, "\"" + text + "\" is not <width>x<height>");
+    }
+    return {number_of(text.substr(0, x), line), number_of(text.substr(x + 1), line)};
+}
+
+// The key=value words after an instruction's kind; each must be used by the kind's builder.
+class Attributes {
+public:
+    Attributes(const std::vector<std::string>& words, std::size_t from, int line) : m_line(line) {
+        for (std::size_t i = from; i < words.size(); ++i) {
+            const std::size_t eq = words[i].find('=');
+            if (eq == std::string::npos || eq == 0) {
+                refuse(line, "\"" + words[i] + "\" is not key=value");
+            }
+            m_values[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+        }
+    }
+    std::string Text(const std::string& key, const std::string& otherwise) {
+        const auto it = m_values.find(key);
+        if (it == m_values.end()) {
+            return otherwise;
+        }
+        std::string value = it->second;
+        m_values.erase(it);
+        return value;
+    }
+    long Number(const std::string& key, long otherwise) {
+        const std::string text = Text(key, "");
+        return text.empty() ? otherwise : number_of(text, m_line);
+    }
+    bool YesNo(const std::string& key, bool otherwise) {
+        const std::string text = Text(key, "");
+        return text.empty() ? otherwise : yes_no(text, m_line);
+    }
+    int Line() const { return m_line; }
+    void CheckAllUsed() const {
+        if (!m_values.empty()) {
+            refuse(m_line, "unknown key \"" + m_values.begin()->first + "\"");
+        }
+    }
+
+private:
+    std::map<std::string, std::string> m_values;
+    int m_line;
+};
+
+std::unique_ptr<IOInstrClass> blank(Attributes& a) {
+    auto record = std::make_unique<IOBlankInstrClass>();
+    record->SetFontSize(static_cast<short>(a.Number("size", 0)));
+    return record;
+}
+
+std::unique_ptr<IOInstrClass> page_break(Attributes& a) {
+    auto record = std::make_unique<IOPageBreakClass>();
+    record->SetPrintFooter(a.YesNo("footer", true) ? 1 : 0);
+    return record;
+}
+
+IOImageJustification justification_of(const std::string& text, int line) {
+    static const std::map<std::string, IOImageJustification> kinds = {
+        {"left", ImageLeft},
+        {"center", ImageCenter},
+        {"right", ImageRight},
+        {"centered-at", ImageCenteredAtPosition},
+        {"at", ImageAtSpecificPosition},
+    };
+    const auto it = kinds.find(text);
+    if (it == kinds.end()) {
+        refuse(line, "unknown justification \"" + text + "\"");
+    }
+    return it->second;
+}
+
+std::unique_ptr<IOInstrClass> image(Attributes& a) {
+    auto record = std::make_unique<IOImageInstrClass>();
+    record->SetSize(CSize{static_cast<std::int32_t>(a.Number("width", 1000)),
+                          static_cast<std::int32_t>(a.Number("height", 1000))});
+    const IOImageJustification just = justification_of(a.Text("just", "left"), a.Line());
+    record->SetJust(just);
+    const long pos = a.Number("pos", 0);
+    if (just == ImageCenteredAtPosition) {
+        record->SetCenterPos(static_cast<std::int32_t>(pos));
+    } else if (just == ImageAtSpecificPosition) {
+        record->SetSpecificPos(static_cast<std::int32_t>(pos));
+    }
+    record->SetIsUnderlay(a.YesNo("underlay", false));
+    const auto [pixelWidth, pixelHeight] = size_of(a.Text("pixels", "40x20"), a.Line());
+    QImage picture(static_cast<int>(pixelWidth), static_cast<int>(pixelHeight), QImage::Format_RGB32);
+    picture.fill(Qt::gray);
+    auto bitmap = std::make_unique<reVarod>();
+    bitmap->SetImage(picture);
+    record->SetBitmap(bitmap.release());
+    return record;
+}
+
+using Builder = std::function<std::unique_ptr<IOInstrClass>(Attributes&)>;
+
+const std::map<std::string, Builder>& builders() {
+    static const std::map<std::string, Builder> kinds = {
+        {"blank", blank},
+        {"page-break", page_break},
+        {"image", image},
+    };
+    return kinds;
+}
+
+void set_option(IOStmtDes& design, const std::vector<std::string>& words, int line) {
+    if (words.size() < 3) {
+        refuse(line, "an option needs a name and a value");
+    }
+    const std::string& name = words[1];
+    std::string value = words[2];
+    for (std::size_t i = 3; i < words.size(); ++i) {
+        value += " " + words[i];
+    }
+    if (name == "description") {
+        design.SetStmtDesDesc(value);
+    } else if (name == "starting-page") {
+        design.SetStartingPageNum(static_cast<std::int16_t>(number_of(value, line)));
+    } else if (name == "font-size") {
+        design.m_defaultFont.SetPointSize(static_cast<short>(number_of(value, line)));
+    } else if (name == "header-on-first-page") {
+        design.SetPrintHeaderOn1stPg(yes_no(value, line) ? 1 : 0);
+    } else if (name == "footer-on-first-page") {
+        design.SetPrintFooterOn1stPg(yes_no(value, line) ? 1 : 0);
+    } else if (name == "repeat-headings") {
+        design.SetRepeatColHdgs(yes_no(value, line) ? 1 : 0);
+    } else {
+        refuse(line, "unknown option \"" + name + "\"");
+    }
+}
+
+} // namespace
+
+std::unique_ptr<IOStmtDes> build_golden_design(const std::string& text) {
+    auto design = std::make_unique<IOStmtDes>();
+    std::istringstream in(text);
+    int line = 0;
+    for (std::string row; std::getline(in, row);) {
+        ++line;
+        const std::vector<std::string> words = words_of(row);
+        if (words.empty()) {
+            continue;
+        }
+        if (words[0] == "option") {
+            set_option(*design, words, line);
+            continue;
+        }
+        IOStmtDes::InstrList* list = words[0] == "header"   ? &design->m_header
+                                     : words[0] == "footer" ? &design->m_footer
+                                     : words[0] == "body"   ? &design->m_body
+                                                            : nullptr;
+        if (list == nullptr) {
+            refuse(line, "unknown list \"" + words[0] + "\"");
+        }
+        if (words.size() < 2) {
+            refuse(line, "an instruction needs its kind");
+        }
+        const auto kind = builders().find(words[1]);
+        if (kind == builders().end()) {
+            refuse(line, "unknown instruction \"" + words[1] + "\"");
+        }
+        Attributes attributes(words, 2, line);
+        list->push_back(kind->second(attributes));
+        attributes.CheckAllUsed();
+    }
+    // The closing line the editor keeps at the end of every list.
+    for (IOStmtDes::InstrList* list : {&design->m_header, &design->m_footer, &design->m_body}) {
+        list->push_back(std::make_unique<IOBlankInstrClass>());
+    }
+    return design;
+}
+
+GoldenSettings read_golden_settings(const std::string& text) {
+    GoldenSettings settings;
+    std::istringstream in(text);
+    int line = 0;
+    for (std::string row; std::getline(in, row);) {
+        ++line;
+        const std::vector<std::string> words = words_of(row);
+        if (words.empty()) {
+            continue;
+        }
+        if (words.size() != 2) {
+            refuse(line, "a setting is \"<key> <value>\"");
+        }
+        if (words[0] != "page") {
+            refuse(line, "unknown setting \"" + words[0] + "\"");
+        }
+        if (words[1] == "letter") {
+            settings.page = platform::print::PageSetup::letter();
+        } else if (words[1] == "a4") {
+            settings.page = platform::print::PageSetup::a4();
+        } else {
+            const auto [width, height] = size_of(words[1], line);
+            settings.page =
+                platform::print::PageSetup::printable(static_cast<int>(width), static_cast<int>(height));
+        }
+    }
+    return settings;
+}
