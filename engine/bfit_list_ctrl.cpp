@@ -1,0 +1,186 @@
+#include "engine/bfit_list_ctrl.h"
+
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "platform/core/app_context.h"
+#include "platform/ui/kv_app_frame.h"
+#include "platform/ui/qt_text.h"
+
+namespace {
+
+BestFitSearch::Key key_of(int qtKey) {
+    using Key = BestFitSearch::Key;
+    switch (qtKey) {
+    case Qt::Key_Backspace:
+        return Key::kBackspace;
+    case Qt::Key_PageUp:
+        return Key::kPageUp;
+    case Qt::Key_PageDown:
+        return Key::kPageDown;
+    case Qt::Key_End:
+        return Key::kEnd;
+    case Qt::Key_Home:
+        return Key::kHome;
+    case Qt::Key_Left:
+        return Key::kLeft;
+    case Qt::Key_Up:
+        return Key::kUp;
+    case Qt::Key_Right:
+        return Key::kRight;
+    case Qt::Key_Down:
+        return Key::kDown;
+    case Qt::Key_Delete:
+        return Key::kDelete;
+    default:
+        return Key::kOther;
+    }
+}
+
+// The character a key types, as a stored byte, or 0 for a key that types none. Control characters
+// (Enter, Escape, Ctrl with a letter) are left to the dialog and the list, as the dialog manager
+// took them before the list saw them; Backspace and Tab are kept so the search can pass them on.
+char typed_char(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.size() != 1) {
+        return 0;
+    }
+    const QChar c = text.at(0);
+    if (c == QLatin1Char('\b') || c == QLatin1Char('\t')) {
+        return static_cast<char>(c.unicode());
+    }
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+        return 0;
+    }
+    return platform::fromQt(text).front();
+}
+
+} // namespace
+
+BFitListCtrl::BFitListCtrl(QWidget* parent) : QTreeWidget(parent) {
+    setColumnCount(2);
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    header()->setStretchLastSection(false);
+    header()->setSectionsMovable(false);
+}
+
+BFitListCtrl::~BFitListCtrl() = default;
+
+int BFitListCtrl::SelectedRow() const {
+    const QList<QTreeWidgetItem*> items = selectedItems();
+    return items.isEmpty() ? -1 : indexOfTopLevelItem(items.front());
+}
+
+void BFitListCtrl::SelectRow(int row) {
+    QTreeWidgetItem* item = topLevelItem(row);
+    if (item == nullptr) {
+        clearSelection();
+        return;
+    }
+    clearSelection();
+    setCurrentItem(item);
+    item->setSelected(true);
+    scrollToItem(item);
+}
+
+std::string BFitListCtrl::RowName(int row) const {
+    const QTreeWidgetItem* item = topLevelItem(row);
+    return item == nullptr ? std::string() : platform::fromQt(item->text(0));
+}
+
+std::vector<std::string> BFitListCtrl::Names() const {
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(topLevelItemCount()));
+    for (int row = 0; row < topLevelItemCount(); ++row) {
+        names.push_back(RowName(row));
+    }
+    return names;
+}
+
+int BFitListCtrl::RowAt(const QPoint& point) const {
+    QTreeWidgetItem* item = itemAt(point);
+    return item == nullptr ? -1 : indexOfTopLevelItem(item);
+}
+
+void BFitListCtrl::Apply(const BestFitSearch::Outcome& outcome) {
+    if (outcome.select >= 0) {
+        SelectRow(outcome.select);
+    }
+    if (outcome.status == BestFitSearch::Status::kFind) {
+        _DisplayFindStatusMsg();
+    } else if (outcome.status == BestFitSearch::Status::kClear) {
+        _ClearStatusMsg();
+    }
+}
+
+void BFitListCtrl::keyPressEvent(QKeyEvent* event) {
+    // A key first goes down, then types its character (if any), as the list's own handling expects.
+    const BestFitSearch::Outcome down = m_search.OnKeyDown(key_of(event->key()));
+    Apply(down);
+    emit keyDownNotified(event->key());
+    const char ch = typed_char(*event);
+    if (ch == 0) {
+        QTreeWidget::keyPressEvent(event);
+        return;
+    }
+    const BestFitSearch::Outcome typed = m_search.OnChar(ch, Names(), SelectedRow());
+    Apply(typed);
+    if (typed.defaultHandling) {
+        QTreeWidget::keyPressEvent(event);
+    } else {
+        event->accept();
+    }
+}
+
+void BFitListCtrl::mousePressEvent(QMouseEvent* event) {
+    QTreeWidget::mousePressEvent(event);
+    const int row = RowAt(event->position().toPoint());
+    if (row >= 0) {
+        SelectRow(row);
+    }
+}
+
+void BFitListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_dblClkText.clear();
+    m_dblClkPos = -1;
+    const int row = RowAt(event->position().toPoint());
+    if (row >= 0) {
+        SelectRow(row);
+        m_dblClkText = RowName(row);
+        m_dblClkPos = row;
+    }
+    QTreeWidget::mouseDoubleClickEvent(event);
+    emit listDoubleClicked();
+}
+
+void BFitListCtrl::focusOutEvent(QFocusEvent* event) {
+    OnKillfocus();
+    QTreeWidget::focusOutEvent(event);
+}
+
+void BFitListCtrl::OnKillfocus() {
+    m_search.Reset();
+    _ClearStatusMsg();
+}
+
+void BFitListCtrl::_DisplayFindStatusMsg() {
+    _DisplayStatusMsg(m_search.FindText());
+}
+
+void BFitListCtrl::_DisplayStatusMsg(const std::string& text) {
+    const kvAppFrame* frame = KVGetApp()->MainWindow();
+    if (frame != nullptr && frame->StatusBar() != nullptr) {
+        frame->StatusBar()->SetPaneText(0, text);
+    }
+}
+
+void BFitListCtrl::_ClearStatusMsg() {
+    _DisplayStatusMsg("");
+}
