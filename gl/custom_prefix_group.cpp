@@ -4,7 +4,7 @@
 #include "gl/glm_data_file.h"
 #include "gl/partner_statements.h"
 #include "gl/prefix_cursor.h"
-#include "gl/prefix_group_expansion.h"
+#include "gl/prefix_walk.h"
 #include "gl/rls_cache_manager.h"
 #include "gl/rls_cache_util.h"
 #include "gl/rls_prefix_cache.h"
@@ -13,10 +13,6 @@
 #include "platform/ledgcore_api.h"
 
 namespace {
-
-bool taken(int status) {
-    return status == kvioStatus::OK || status == kvioStatus::REFUSED;
-}
 
 bool open_entity(glpoIFiscalEntity* entity, GlmDataFile* file, const std::string& key) {
     return entity != nullptr && file != nullptr &&
@@ -52,17 +48,10 @@ struct RowContext {
             statements->push_back(std::move(statement));
         }
     }
-    int Verdict(const std::string& a, const std::string& b, const std::string& c) const {
+    RLSAuthorizationState Verdict(const std::string& a, const std::string& b, const std::string& c) const {
         return row_prefix_verdict(a, b, c, file, rls.prefixes, rls.applies);
     }
 };
-
-// Records the end of file after the last prefix the walk recorded.
-void link_end_of_file(RlsWalk& walk) {
-    if (walk.applies && walk.prefixes != nullptr && walk.current != nullptr) {
-        walk.current->SetNext(walk.prefixes->GetEndOfFileObject());
-    }
-}
 
 // Where the prefixes of a walked row go: a statement each, the caller's rows, or a statement made
 // here when the caller has none.
@@ -86,24 +75,33 @@ RowTarget walked_row_target(const RowContext& ctx, short opt, PrefixRowList* row
     return target;
 }
 
-// Records where a walk under record security stopped: the first prefix past the row, the end of the
-// file, or a failed read, which fails the row.
-void end_row_walk(RlsWalk& walk, int status, bool past_row, const std::string& fa, const std::string& fb,
-                  const std::string& fc, int& result) {
-    if (taken(status)) {
-        if (past_row) {
-            walk.Record(fa, fb, fc, authorization_from_status(status));
+// Records where a walk under record security ended: the first prefix past the row, the end of the
+// file, or a failed read, which fails the row (here 11 is a failure too).
+void end_row_walk(RlsWalk& walk, const WalkEnd& end, RLSAuthorizationState& result) {
+    if (prefix_fetched(end.status())) {
+        if (end.past_parent) {
+            walk.Record(end.last.a, end.last.b, end.last.c, end.last.verdict);
         }
-    } else if (status == kvioStatus::AT_END) {
-        link_end_of_file(walk);
+    } else if (end.status() == kvioStatus::AT_END) {
+        walk.LinkEndOfFile();
     } else {
         result = IO_FAILURE;
         rls_should_fast_fail(IO_FAILURE);
     }
 }
 
-int consolidated_partner_row(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
-                             const std::string& b, const std::string& c, bool one_each, int verdict) {
+// Records where a walk for partner statements ended, unless at the end of the file: the first
+// prefix past the row, or the cursor's key after a failed read.
+void record_partner_walk_end(RlsWalk& walk, const WalkEnd& end) {
+    if (end.status() != kvioStatus::AT_END) {
+        walk.Record(end.last.a, end.last.b, end.last.c, end.last.verdict);
+    }
+}
+
+RLSAuthorizationState consolidated_partner_row(const RowContext& ctx, PrefixRowList* rows,
+                                               const std::string& a, const std::string& b,
+                                               const std::string& c, bool one_each,
+                                               RLSAuthorizationState verdict) {
     PartnerEntityPtr entity = make_partner_entity();
     if (!open_entity(entity.get(), ctx.file, build_acct_key(a, b, c, "", ""))) {
         return AUTHORIZATION_NOT_VERIFIED;
@@ -113,7 +111,7 @@ int consolidated_partner_row(const RowContext& ctx, PrefixRowList* rows, const s
         made_here = new_stmt_prefix_info(ctx.name, ctx.description);
         rows = &made_here->rows;
     }
-    int result = AUTHORIZATION_NOT_VERIFIED;
+    RLSAuthorizationState result = AUTHORIZATION_NOT_VERIFIED;
     PrefixPartner* row = nullptr;
     const unsigned short n = entity->GetPartnerCount();
     for (unsigned short i = 1; i <= n && i != 0; ++i) {
@@ -140,9 +138,10 @@ int consolidated_partner_row(const RowContext& ctx, PrefixRowList* rows, const s
     return result;
 }
 
-int statement_per_entity_partner(const RowContext& ctx, const std::string& a, const std::string& b,
-                                 const std::string& c, int verdict) {
-    int result = AUTHORIZATION_NOT_VERIFIED;
+RLSAuthorizationState statement_per_entity_partner(const RowContext& ctx, const std::string& a,
+                                                   const std::string& b, const std::string& c,
+                                                   RLSAuthorizationState verdict) {
+    RLSAuthorizationState result = AUTHORIZATION_NOT_VERIFIED;
     if (!open_entity(ctx.entity, ctx.file, build_acct_key(a, b, c, "", ""))) {
         return result;
     }
@@ -161,8 +160,10 @@ int statement_per_entity_partner(const RowContext& ctx, const std::string& a, co
     return result;
 }
 
-int custom_row_partner_rows(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
-                            const std::string& b, const std::string& c, bool one_each, int verdict) {
+RLSAuthorizationState custom_row_partner_rows(const RowContext& ctx, PrefixRowList* rows,
+                                              const std::string& a, const std::string& b,
+                                              const std::string& c, bool one_each,
+                                              RLSAuthorizationState verdict) {
     switch (ctx.row.GetPartnerOpt()) {
     case PrefixIOItem::ConsolidateAll:
         return consolidated_partner_row(ctx, rows, a, b, c, one_each, verdict);
@@ -193,8 +194,8 @@ int custom_row_partner_rows(const RowContext& ctx, PrefixRowList* rows, const st
     }
 }
 
-int custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::string& a, const std::string& b,
-                      bool one_each, int verdict) {
+RLSAuthorizationState custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
+                                        const std::string& b, bool one_each, RLSAuthorizationState verdict) {
     const short copt = ctx.row.GetPrefixCOpt();
     if ((copt != PrefixIOItem::ConsolidateAll && copt != PrefixIOItem::OneStatementEach) ||
         number_of_prefixes() != 3) {
@@ -209,37 +210,26 @@ int custom_row_for_ab(const RowContext& ctx, PrefixRowList* rows, const std::str
     }
     RowTarget target = walked_row_target(ctx, copt, rows);
     RlsWalk walk;
-    int result = AUTHORIZATION_NOT_VERIFIED;
-    PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), ctx.file);
-    int status = cursor.FetchGE(false);
-    std::string fa, fb, fc;
-    while (taken(status)) {
-        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
-        if (!platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b)) {
-            break;
-        }
-        const int v = authorization_from_status(status);
-        walk.Record(a, b, fc, v);
-        const int part = custom_row_partner_rows(ctx, target.rows, a, b, fc, target.one_each, v);
+    RLSAuthorizationState result = AUTHORIZATION_NOT_VERIFIED;
+    const WalkEnd end = walk_prefixes(3, PrefixParent(a, b), ctx.file, [&](const WalkedPrefix& p) {
+        walk.Record(a, b, p.c, p.verdict);
+        const RLSAuthorizationState part =
+            custom_row_partner_rows(ctx, target.rows, a, b, p.c, target.one_each, p.verdict);
         if (copt == PrefixIOItem::ConsolidateAll) {
-            merge_bi_state_authorization(result, part);
-            if (rls_should_fast_fail(result)) {
-                break;
-            }
-        } else {
-            merge_tri_state_authorization(result, part);
+            return merge_or_fast_fail(result, part);
         }
-        status = cursor.FetchNext(false);
-    }
+        merge_tri_state_authorization(result, part);
+        return WalkStep::Next;
+    });
     if (walk.applies) {
-        const bool past_row = !platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b);
-        end_row_walk(walk, status, past_row, fa, fb, fc, result);
+        end_row_walk(walk, end, result);
     }
     ctx.Keep(std::move(target.made_here), result);
     return result;
 }
 
-int custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::string& a, int verdict) {
+RLSAuthorizationState custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::string& a,
+                                       RLSAuthorizationState verdict) {
     const short bopt = ctx.row.GetPrefixBOpt();
     const int n = number_of_prefixes();
     if ((bopt != PrefixIOItem::ConsolidateAll && bopt != PrefixIOItem::OneStatementEach) || n < 2) {
@@ -253,43 +243,29 @@ int custom_row_for_a(const RowContext& ctx, PrefixRowList* rows, const std::stri
     }
     RowTarget target = walked_row_target(ctx, bopt, rows);
     RlsWalk walk;
-    int result = AUTHORIZATION_NOT_VERIFIED;
-    PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
-    int status = cursor.FetchGE(false);
-    std::string fa, fb, fc;
-    while (taken(status)) {
-        split_prefix_key(cursor.GetPrefix(), 2, fa, fb, fc);
-        if (!platform::equalsNoCase(fa, a)) {
-            break;
-        }
-        const int v = authorization_from_status(status);
+    RLSAuthorizationState result = AUTHORIZATION_NOT_VERIFIED;
+    const WalkEnd end = walk_prefixes(2, PrefixParent(a), ctx.file, [&](const WalkedPrefix& p) {
         if (n == 2) {
-            walk.Record(a, fb, "", v);
+            walk.Record(a, p.b, "", p.verdict);
         }
-        const int part = custom_row_for_ab(ctx, target.rows, a, fb, target.one_each,
-                                           n == 2 ? v : AUTHORIZATION_NOT_VERIFIED);
+        const RLSAuthorizationState part = custom_row_for_ab(ctx, target.rows, a, p.b, target.one_each,
+                                                             n == 2 ? p.verdict : AUTHORIZATION_NOT_VERIFIED);
         if (bopt == PrefixIOItem::ConsolidateAll) {
-            merge_bi_state_authorization(result, part);
-            if (rls_should_fast_fail(result)) {
-                break;
-            }
-        } else {
-            merge_tri_state_authorization(result, part);
-            if (walk.IOFailureFlagSet()) {
-                break;
-            }
+            return merge_or_fast_fail(result, part);
         }
-        status = cursor.FetchNext(false);
-    }
+        merge_tri_state_authorization(result, part);
+        return walk.IOFailureFlagSet() ? WalkStep::Stop : WalkStep::Next;
+    });
     if (n == 2 && walk.applies) {
-        end_row_walk(walk, status, !platform::equalsNoCase(fa, a), fa, fb, "", result);
+        end_row_walk(walk, end, result);
     }
     ctx.Keep(std::move(target.made_here), result);
     return result;
 }
 
 void partner_rows_by_partner(glpoIFiscalEntity& entity, PartnerStatementMap& map, const RowContext& ctx,
-                             const std::string& a, const std::string& b, const std::string& c, int verdict) {
+                             const std::string& a, const std::string& b, const std::string& c,
+                             RLSAuthorizationState verdict) {
     const unsigned short n = entity.GetPartnerCount();
     for (unsigned short i = 1; i <= n && i != 0; ++i) {
         long partner = 0;
@@ -309,68 +285,39 @@ void partner_rows_by_partner(glpoIFiscalEntity& entity, PartnerStatementMap& map
 void partner_statements_under_ab(const RowContext& ctx, const std::string& a, const std::string& b,
                                  PartnerStatementMap& map) {
     RlsWalk walk;
-    PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), ctx.file);
-    int status = cursor.FetchGE(false);
-    std::string fa, fb, fc;
-    while (taken(status)) {
-        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
-        if (!platform::equalsNoCase(fa, a) || !platform::equalsNoCase(fb, b)) {
-            break;
+    const WalkEnd end = walk_prefixes(3, PrefixParent(a, b), ctx.file, [&](const WalkedPrefix& p) {
+        walk.Record(a, b, p.c, p.verdict);
+        if (open_entity(ctx.entity, ctx.file, build_acct_key(a, b, p.c, "", ""))) {
+            partner_rows_by_partner(*ctx.entity, map, ctx, a, b, p.c, p.verdict);
         }
-        const int v = authorization_from_status(status);
-        walk.Record(a, b, fc, v);
-        if (open_entity(ctx.entity, ctx.file, build_acct_key(a, b, fc, "", ""))) {
-            partner_rows_by_partner(*ctx.entity, map, ctx, a, b, fc, v);
-        }
-        status = cursor.FetchNext(false);
-    }
-    if (status != kvioStatus::AT_END) {
-        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
-        walk.Record(fa, fb, fc, authorization_from_status(status));
-    }
+        return WalkStep::Next;
+    });
+    record_partner_walk_end(walk, end);
 }
 
-int partner_statements_for_row(const RowContext& ctx, const std::string& a) {
+RLSAuthorizationState partner_statements_for_row(const RowContext& ctx, const std::string& a) {
     PartnerStatementMap map;
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
     const int n = number_of_prefixes();
     const short bopt = ctx.row.GetPrefixBOpt();
     if (bopt == PrefixIOItem::ConsolidateAll) {
         RlsWalk walk;
         const int level = n == 2 ? 2 : 3;
-        std::unique_ptr<PrefixCursor> cursor;
-        if (level == 2) {
-            cursor =
-                std::make_unique<PrefixBCursor>(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
-        } else {
-            cursor = std::make_unique<PrefixCCursor>(kvAlpha(prefix_walk_key(build_abc_key(a, "", ""), 3)),
-                                                     ctx.file);
-        }
-        int status = cursor->FetchGE(false);
-        std::string fa, fb, fc;
-        while (taken(status)) {
-            split_prefix_key(cursor->GetPrefix(), level, fa, fb, fc);
-            if (!platform::equalsNoCase(fa, a)) {
-                break;
-            }
-            const int v = authorization_from_status(status);
+        const WalkEnd end = walk_prefixes(level, PrefixParent(a), ctx.file, [&](const WalkedPrefix& p) {
             std::string key;
             bool found = true;
             if (level == 2) {
-                first_account_key_under_ab(a, key, fb, ctx.file, found);
+                first_account_key_under_ab(a, key, p.b, ctx.file, found);
             } else {
-                key = build_acct_key(a, fb, fc, "", "");
+                key = build_acct_key(a, p.b, p.c, "", "");
             }
-            walk.Record(a, fb, fc, v);
+            walk.Record(a, p.b, p.c, p.verdict);
             if (found && open_entity(ctx.entity, ctx.file, key)) {
-                partner_rows_by_partner(*ctx.entity, map, ctx, a, fb, fc, v);
+                partner_rows_by_partner(*ctx.entity, map, ctx, a, p.b, p.c, p.verdict);
             }
-            status = cursor->FetchNext(false);
-        }
-        if (status != kvioStatus::AT_END) {
-            split_prefix_key(cursor->GetPrefix(), level, fa, fb, fc);
-            walk.Record(fa, fb, fc, authorization_from_status(status));
-        }
+            return WalkStep::Next;
+        });
+        record_partner_walk_end(walk, end);
         verdict = partner_map_verdict(map);
         append_partner_statements(map, ctx.statements);
     } else if (bopt == PrefixIOItem::OneValue) {
@@ -378,21 +325,13 @@ int partner_statements_for_row(const RowContext& ctx, const std::string& a) {
         verdict = partner_map_verdict(map);
         append_partner_statements(map, ctx.statements);
     } else {
-        PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), ctx.file);
-        int status = cursor.FetchGE(false);
-        while (taken(status)) {
-            std::string fa, fb, fc;
-            split_prefix_key(cursor.GetPrefix(), 2, fa, fb, fc);
-            if (!platform::equalsNoCase(fa, a)) {
-                break;
-            }
-            partner_statements_under_ab(ctx, a, fb, map);
+        const WalkEnd end = walk_prefixes(2, PrefixParent(a), ctx.file, [&](const WalkedPrefix& p) {
+            partner_statements_under_ab(ctx, a, p.b, map);
             merge_tri_state_authorization(verdict, partner_map_verdict(map));
             append_partner_statements(map, ctx.statements);
-            status = cursor.FetchNext(false);
-        }
-        // 11 ends this walk normally, as it ends every other walk.
-        if (!taken(status) && status != kvioStatus::AT_END && status != 11) {
+            return WalkStep::Next;
+        });
+        if (end.ReadFailed()) {
             ctx.rls.IOFailure(verdict);
         }
     }
@@ -400,21 +339,21 @@ int partner_statements_for_row(const RowContext& ctx, const std::string& a) {
 }
 
 // The end of a walk over every prefix A, on a GL with one prefix level under record security.
-void judge_a_walk_end(RlsWalk& walk, int status) {
+void judge_a_walk_end(RlsWalk& walk, const WalkEnd& end) {
     if (!walk.applies || number_of_prefixes() != 1) {
         return;
     }
-    if (status == 11 || status == kvioStatus::AT_END) {
-        link_end_of_file(walk);
-    } else if (!taken(status)) {
+    if (end.ReadFailed()) {
         rls_should_fast_fail(IO_FAILURE);
+    } else if (!prefix_fetched(end.status())) {
+        walk.LinkEndOfFile();
     }
 }
 
 } // namespace
 
-int row_prefix_verdict(const std::string& a, const std::string& b, const std::string& c, GlmDataFile* file,
-                       RLSPrefixCacheManager* manager, bool applies) {
+RLSAuthorizationState row_prefix_verdict(const std::string& a, const std::string& b, const std::string& c,
+                                         GlmDataFile* file, RLSPrefixCacheManager* manager, bool applies) {
     if (!applies || manager == nullptr || file == nullptr) {
         return AUTHORIZATION_NOT_VERIFIED;
     }
@@ -425,31 +364,26 @@ int row_prefix_verdict(const std::string& a, const std::string& b, const std::st
     if ((n >= 2 && b.empty()) || (n == 3 && c.empty())) {
         // The row stands for every full prefix under A (A+B): their verdicts, recorded as met.
         PrefixRowList scratch;
-        const int folded = (n >= 2 && b.empty()) ? collect_prefixes_under_a(scratch, a, file, 0, 0, 0)
+        const RLSAuthorizationState folded = (n >= 2 && b.empty())
+                                                 ? collect_prefixes_under_a(scratch, a, file, 0, 0, 0)
                                                  : collect_prefixes_under_ab(scratch, a, b, file, 0, 0, 0);
         return folded == AUTHORIZATION_NOT_VERIFIED ? FULLY_AUTHORIZED : folded;
     }
     RLSPrefixCacheObject* known = manager->GetCacheObject(a, n >= 2 ? b : "", n == 3 ? c : "");
     if (known != nullptr && known->m_authorization != AUTHORIZATION_NOT_VERIFIED) {
-        return known->m_authorization;
+        return static_cast<RLSAuthorizationState>(known->m_authorization);
     }
-    std::unique_ptr<PrefixCursor> cursor;
-    if (n == 3) {
-        cursor = std::make_unique<PrefixCCursor>(kvAlpha(prefix_walk_key(build_abc_key(a, b, c), 3)), file);
-    } else if (n == 2) {
-        cursor = std::make_unique<PrefixBCursor>(kvAlpha(prefix_walk_key(build_ab_key(a, b), 2)), file);
-    } else {
-        cursor = std::make_unique<PrefixACursor>(kvAlpha(prefix_walk_key(build_a_key(a), 1)), file);
-    }
+    const std::string key = n == 3 ? build_abc_key(a, b, c) : n == 2 ? build_ab_key(a, b) : build_a_key(a);
+    auto cursor = open_cursor(n, prefix_walk_key(key, n), file);
     const int status = cursor->FetchGE(false);
     RLSPrefixCacheObject* current = nullptr;
     RLSPrefixCacheObject* previous = nullptr;
     const std::string rb = n >= 2 ? b : "";
     const std::string rc = n == 3 ? c : "";
-    if (taken(status)) {
+    if (prefix_fetched(status)) {
         std::string fa, fb, fc;
         split_prefix_key(cursor->GetPrefix(), n, fa, fb, fc);
-        const int v = authorization_from_status(status);
+        const RLSAuthorizationState v = authorization_from_status(status);
         if (platform::equalsNoCase(fa, a) && platform::equalsNoCase(fb, rb) &&
             platform::equalsNoCase(fc, rc)) {
             record_prefix_verdict(manager, applies, a, rb, rc, v, EXISTS, &current, &previous);
@@ -480,8 +414,8 @@ void append_partner_statements(PartnerStatementMap& map, StmtPrefixInfoList* sta
     map.clear();
 }
 
-int partner_map_verdict(const PartnerStatementMap& map) {
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
+RLSAuthorizationState partner_map_verdict(const PartnerStatementMap& map) {
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
     for (const auto& [partner, statement] : map) {
         if (statement) {
             merge_tri_state_authorization(verdict,
@@ -491,7 +425,8 @@ int partner_map_verdict(const PartnerStatementMap& map) {
     return verdict;
 }
 
-int evaluate_custom_prefix_group(const PrefixGrp& group, StmtPrefixInfoList* statements, GlmDataFile* file) {
+RLSAuthorizationState evaluate_custom_prefix_group(const PrefixGrp& group, StmtPrefixInfoList* statements,
+                                                   GlmDataFile* file) {
     const RlsWalk rls;
     const bool one_level = number_of_prefixes() == 1;
     const bool consolidated = group.GetConsolidationOpt() == PrefixGrp::ConsolidateStatements;
@@ -504,10 +439,10 @@ int evaluate_custom_prefix_group(const PrefixGrp& group, StmtPrefixInfoList* sta
         current = &whole->rows;
     }
     PartnerEntityPtr entity = make_partner_entity();
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
     for (const PrefixIOItem& row : group.m_prefixes) {
         const RowContext ctx{row, statements, consolidated, name, description, file, entity.get(), rls};
-        int row_verdict = AUTHORIZATION_NOT_VERIFIED;
+        RLSAuthorizationState row_verdict = AUTHORIZATION_NOT_VERIFIED;
         const short aopt = row.GetPrefixAOpt();
         if (!consolidated && row.GetPartnerOpt() == PrefixIOItem::OneStatementEach &&
             (row.GetPrefixBOpt() == PrefixIOItem::ConsolidateAll ||
@@ -523,26 +458,18 @@ int evaluate_custom_prefix_group(const PrefixGrp& group, StmtPrefixInfoList* sta
                 own = statements != nullptr && rows != nullptr ? statements->back().get() : nullptr;
             }
             RlsWalk walk;
-            PrefixACursor cursor(kvAlpha(std::string()), file);
-            int status = cursor.FetchFirst(false);
-            while (taken(status)) {
-                const std::string a = cursor.GetPrefix();
-                const int v = authorization_from_status(status);
+            const WalkEnd end = walk_prefixes(1, PrefixParent(), file, [&](const WalkedPrefix& p) {
                 if (one_level) {
-                    walk.Record(a, "", "", v);
+                    walk.Record(p.a, "", "", p.verdict);
                 }
-                const int part = custom_row_for_a(ctx, rows, a, v);
+                const RLSAuthorizationState part = custom_row_for_a(ctx, rows, p.a, p.verdict);
                 if (aopt == PrefixIOItem::ConsolidateAll) {
-                    merge_bi_state_authorization(row_verdict, part);
-                    if (rls_should_fast_fail(row_verdict)) {
-                        break;
-                    }
-                } else {
-                    merge_tri_state_authorization(row_verdict, part);
+                    return merge_or_fast_fail(row_verdict, part);
                 }
-                status = cursor.FetchNext(false);
-            }
-            judge_a_walk_end(walk, status);
+                merge_tri_state_authorization(row_verdict, part);
+                return WalkStep::Next;
+            });
+            judge_a_walk_end(walk, end);
             if (own != nullptr) {
                 rls.Flag(*own, row_verdict);
             }

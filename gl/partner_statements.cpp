@@ -5,7 +5,7 @@
 #include "gl/glm_data_file.h"
 #include "gl/plugin_object.h"
 #include "gl/prefix_cursor.h"
-#include "gl/prefix_group_expansion.h"
+#include "gl/prefix_walk.h"
 #include "gl/rls_cache_util.h"
 #include "platform/core/text.h"
 #include "platform/ledgcore_api.h"
@@ -14,28 +14,23 @@ namespace {
 
 constexpr double kShareUnit = 100000000.0;
 
-bool taken(int status) {
-    return status == kvioStatus::OK || status == kvioStatus::REFUSED;
-}
-
 bool open_entity(glpoIFiscalEntity* entity, GlmDataFile* file, const std::string& key) {
     return entity != nullptr && file != nullptr &&
            entity->Open(static_cast<unsigned short>(file->GetFileNumber()), key, 0);
 }
 
-// The end of a walk over the prefixes under A, under record security: a prefix beyond A is
-// recorded at `record_level` or deeper only, end of file is normal, anything else a failure.
-void judge_partner_walk_end(RlsWalk& rls, int status, int& verdict, const std::string& key, int level) {
+// The end of a walk over the prefixes under A at `level`, under record security: the prefix beyond
+// A is recorded when the walk is over the GL's deepest level, end of file is normal, anything else
+// (11 too) a failure.
+void judge_partner_walk_end(RlsWalk& rls, const WalkEnd& end, RLSAuthorizationState& verdict, int level) {
     if (!rls.applies) {
         return;
     }
-    if (taken(status)) {
+    if (prefix_fetched(end.status())) {
         if (number_of_prefixes() == level) {
-            std::string a, b, c;
-            split_prefix_key(key, level, a, b, c);
-            rls.Record(a, b, c, authorization_from_status(status));
+            rls.Record(end.last.a, end.last.b, end.last.c, end.last.verdict);
         }
-    } else if (status != kvioStatus::AT_END) {
+    } else if (end.status() != kvioStatus::AT_END) {
         rls.IOFailure(verdict);
     }
 }
@@ -85,17 +80,12 @@ void first_account_key_under_a(const std::string& a, std::string& key, GlmDataFi
         key = build_acct_key(a, "", "", "", "");
         found = true;
     } else if (n == 2 || n == 3) {
-        std::unique_ptr<PrefixCursor> cursor;
-        if (n == 2) {
-            cursor = std::make_unique<PrefixBCursor>(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), file);
-        } else {
-            cursor =
-                std::make_unique<PrefixCCursor>(kvAlpha(prefix_walk_key(build_abc_key(a, "", ""), 3)), file);
-        }
+        const std::string start = n == 2 ? build_ab_key(a, "") : build_abc_key(a, "", "");
+        auto cursor = open_cursor(n, prefix_walk_key(start, n), file);
         const int status = cursor->FetchGE(false);
         std::string fa, fb, fc;
         split_prefix_key(cursor->GetPrefix(), n, fa, fb, fc);
-        found = taken(status) && platform::equalsNoCase(fa, a);
+        found = prefix_fetched(status) && platform::equalsNoCase(fa, a);
         if (found) {
             key = build_acct_key(a, fb, fc, "", "");
         }
@@ -110,20 +100,21 @@ void first_account_key_under_ab(const std::string& a, std::string& key, const st
         key = build_acct_key(a, b, "", "", "");
         found = true;
     } else if (n == 3) {
-        PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), file);
-        const int status = cursor.FetchGE(false);
+        auto cursor = open_cursor(3, prefix_walk_key(build_abc_key(a, b, ""), 3), file);
+        const int status = cursor->FetchGE(false);
         std::string fa, fb, fc;
-        split_prefix_key(cursor.GetPrefix(), 3, fa, fb, fc);
-        found = taken(status) && platform::equalsNoCase(fa, a) && platform::equalsNoCase(fb, b);
+        split_prefix_key(cursor->GetPrefix(), 3, fa, fb, fc);
+        found = prefix_fetched(status) && platform::equalsNoCase(fa, a) && platform::equalsNoCase(fb, b);
         if (found) {
             key = build_acct_key(a, b, fc, "", "");
         }
     }
 }
 
-int single_partner_statement(StmtPrefixInfoList* statements, const std::string& name,
-                             const std::string& description, GlmDataFile* file, long partner) {
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
+RLSAuthorizationState single_partner_statement(StmtPrefixInfoList* statements, const std::string& name,
+                                               const std::string& description, GlmDataFile* file,
+                                               long partner) {
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
     PartnerEntityPtr entity = make_partner_entity();
     if (entity) {
         if (open_entity(entity.get(), file, std::string()) && entity->GetLevel() == 1) {
@@ -141,127 +132,106 @@ int single_partner_statement(StmtPrefixInfoList* statements, const std::string& 
     return verdict;
 }
 
-int single_partner_by_entity(glpoIFiscalEntity* entity, StmtPrefixInfoList* statements,
-                             const std::string& name, const std::string& description, GlmDataFile* file,
-                             long partner) {
+RLSAuthorizationState single_partner_by_entity(glpoIFiscalEntity* entity, StmtPrefixInfoList* statements,
+                                               const std::string& name, const std::string& description,
+                                               GlmDataFile* file, long partner) {
     RlsWalk rls;
     auto statement = new_stmt_prefix_info(name, description);
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
     const int n = number_of_prefixes();
-    PrefixACursor cursor(kvAlpha(std::string()), file);
-    int status = cursor.FetchFirst(false);
-    while (taken(status)) {
-        const std::string a = cursor.GetPrefix();
+    const WalkEnd end = walk_prefixes(1, PrefixParent(), file, [&](const WalkedPrefix& p) {
         if (n == 1) {
-            rls.Record(a, "", "", authorization_from_status(status));
+            rls.Record(p.a, "", "", p.verdict);
         }
         std::string key;
         bool found = false;
-        first_account_key_under_a(a, key, file, found);
-        if (found && open_entity(entity, file, key)) {
-            int part = AUTHORIZATION_NOT_VERIFIED;
-            switch (entity->GetLevel()) {
-            case 2: {
-                const double share = entity_partner_share(*entity, partner);
-                if (share != 0) {
-                    part = collect_prefixes_under_a(statement->rows, a, file, partner, share, status);
-                }
-                break;
-            }
-            case 3:
-                part = partner_rows_by_ab_entity(file, partner, entity, a, statement->rows);
-                break;
-            case 4:
-                part = partner_rows_by_abc_entity(file, partner, entity, a, statement->rows);
-                break;
-            default:
-                break;
-            }
-            merge_bi_state_authorization(verdict, part);
-            if (rls_should_fast_fail(verdict)) {
-                break;
-            }
+        first_account_key_under_a(p.a, key, file, found);
+        if (!found || !open_entity(entity, file, key)) {
+            return WalkStep::Next;
         }
-        status = cursor.FetchNext(false);
-    }
+        RLSAuthorizationState part = AUTHORIZATION_NOT_VERIFIED;
+        switch (entity->GetLevel()) {
+        case 2: {
+            const double share = entity_partner_share(*entity, partner);
+            if (share != 0) {
+                part = collect_prefixes_under_a(statement->rows, p.a, file, partner, share, p.status);
+            }
+            break;
+        }
+        case 3:
+            part = partner_rows_by_ab_entity(file, partner, entity, p.a, statement->rows);
+            break;
+        case 4:
+            part = partner_rows_by_abc_entity(file, partner, entity, p.a, statement->rows);
+            break;
+        default:
+            break;
+        }
+        return merge_or_fast_fail(verdict, part);
+    });
     rls.Flag(*statement, verdict);
     if (statements != nullptr) {
         statements->push_back(std::move(statement));
     }
-    if (!(taken(status) || status == 11 || status == kvioStatus::AT_END)) {
+    if (end.ReadFailed()) {
         rls.IOFailure(verdict);
     }
     return verdict;
 }
 
-int partner_rows_by_ab_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
-                              const std::string& a, PrefixRowList& rows) {
+RLSAuthorizationState partner_rows_by_ab_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
+                                                const std::string& a, PrefixRowList& rows) {
     RlsWalk rls;
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
     const int n = number_of_prefixes();
-    PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), file);
-    int status = cursor.FetchGE(false);
-    while (taken(status)) {
-        std::string fa, b, c;
-        split_prefix_key(cursor.GetPrefix(), 2, fa, b, c);
-        if (!platform::equalsNoCase(fa, a)) {
-            break;
-        }
+    const WalkEnd end = walk_prefixes(2, PrefixParent(a), file, [&](const WalkedPrefix& p) {
         std::string key;
         bool found = false;
-        first_account_key_under_ab(a, key, b, file, found);
+        first_account_key_under_ab(a, key, p.b, file, found);
         if (n == 2) {
-            rls.Record(a, b, "", authorization_from_status(status));
+            rls.Record(a, p.b, "", p.verdict);
         }
-        if (found && open_entity(entity, file, key)) {
-            const double share = entity_partner_share(*entity, partner);
-            if (share != 0) {
-                merge_bi_state_authorization(
-                    verdict, collect_prefixes_under_ab(rows, a, b, file, partner, share, status));
-                if (rls_should_fast_fail(verdict)) {
-                    return verdict;
-                }
-            }
+        if (!found || !open_entity(entity, file, key)) {
+            return WalkStep::Next;
         }
-        status = cursor.FetchNext(false);
+        const double share = entity_partner_share(*entity, partner);
+        if (share == 0) {
+            return WalkStep::Next;
+        }
+        return merge_or_fast_fail(verdict,
+                                  collect_prefixes_under_ab(rows, a, p.b, file, partner, share, p.status));
+    });
+    if (!end.stopped) {
+        judge_partner_walk_end(rls, end, verdict, 2);
     }
-    judge_partner_walk_end(rls, status, verdict, cursor.GetPrefix(), 2);
     return verdict;
 }
 
-int partner_rows_by_abc_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
-                               const std::string& a, PrefixRowList& rows) {
+RLSAuthorizationState partner_rows_by_abc_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
+                                                 const std::string& a, PrefixRowList& rows) {
     RlsWalk rls;
-    int verdict = AUTHORIZATION_NOT_VERIFIED;
-    PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, "", ""), 3)), file);
-    int status = cursor.FetchGE(false);
-    while (taken(status)) {
-        std::string fa, b, c;
-        split_prefix_key(cursor.GetPrefix(), 3, fa, b, c);
-        if (!platform::equalsNoCase(fa, a)) {
-            break;
+    RLSAuthorizationState verdict = AUTHORIZATION_NOT_VERIFIED;
+    const WalkEnd end = walk_prefixes(3, PrefixParent(a), file, [&](const WalkedPrefix& p) {
+        rls.Record(a, p.b, p.c, p.verdict);
+        if (!open_entity(entity, file, build_acct_key(a, p.b, p.c, "", ""))) {
+            return WalkStep::Next;
         }
-        const int part = authorization_from_status(status);
-        rls.Record(a, b, c, part);
-        if (open_entity(entity, file, build_acct_key(a, b, c, "", ""))) {
-            const double share = entity_partner_share(*entity, partner);
-            if (share != 0) {
-                add_prefix_row(rows, a, b, c, partner, share, part);
-                merge_bi_state_authorization(verdict, part);
-                if (rls_should_fast_fail(verdict)) {
-                    return verdict;
-                }
-            }
+        const double share = entity_partner_share(*entity, partner);
+        if (share == 0) {
+            return WalkStep::Next;
         }
-        status = cursor.FetchNext(false);
+        add_prefix_row(rows, a, p.b, p.c, partner, share, p.verdict);
+        return merge_or_fast_fail(verdict, p.verdict);
+    });
+    if (!end.stopped) {
+        judge_partner_walk_end(rls, end, verdict, 3);
     }
-    judge_partner_walk_end(rls, status, verdict, cursor.GetPrefix(), 3);
     return verdict;
 }
 
-int statement_per_partner(StmtPrefixInfoList* statements, const std::string& name,
-                          const std::string& description, GlmDataFile* file) {
-    int result = AUTHORIZATION_NOT_VERIFIED;
+RLSAuthorizationState statement_per_partner(StmtPrefixInfoList* statements, const std::string& name,
+                                            const std::string& description, GlmDataFile* file) {
+    RLSAuthorizationState result = AUTHORIZATION_NOT_VERIFIED;
     GLPartnerCursor cursor(kvNum<long>(0), file);
     int status = cursor.FetchGE(false);
     while (status == kvioStatus::OK) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gl/general_print_info.h"
+#include "gl/rls_cache_util.h"
 #include "gl/stmt_prefix_info.h"
 
 class GlmDataFile;
@@ -33,17 +34,18 @@ void first_account_key_under_ab(const std::string& a, std::string& key, const st
 
 // One statement for the partner (a group of a single partner). Answers its verdict; no statement
 // when the company is the one fiscal entity and does not list the partner.
-int single_partner_statement(StmtPrefixInfoList* statements, const std::string& name,
-                             const std::string& description, GlmDataFile* file, long partner);
+RLSAuthorizationState single_partner_statement(StmtPrefixInfoList* statements, const std::string& name,
+                                               const std::string& description, GlmDataFile* file,
+                                               long partner);
 // The partner's statement when the fiscal entities sit below the company; appended even when empty.
-int single_partner_by_entity(glpoIFiscalEntity* entity, StmtPrefixInfoList* statements,
-                             const std::string& name, const std::string& description, GlmDataFile* file,
-                             long partner);
+RLSAuthorizationState single_partner_by_entity(glpoIFiscalEntity* entity, StmtPrefixInfoList* statements,
+                                               const std::string& name, const std::string& description,
+                                               GlmDataFile* file, long partner);
 // The partner's rows under prefix A when the entities are A+B (A+B+C) prefixes.
-int partner_rows_by_ab_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
-                              const std::string& a, PrefixRowList& rows);
-int partner_rows_by_abc_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
-                               const std::string& a, PrefixRowList& rows);
+RLSAuthorizationState partner_rows_by_ab_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
+                                                const std::string& a, PrefixRowList& rows);
+RLSAuthorizationState partner_rows_by_abc_entity(GlmDataFile* file, long partner, glpoIFiscalEntity* entity,
+                                                 const std::string& a, PrefixRowList& rows);
 // One single-partner evaluation for each GL partner, in partner-number order.
-int statement_per_partner(StmtPrefixInfoList* statements, const std::string& name,
-                          const std::string& description, GlmDataFile* file);
+RLSAuthorizationState statement_per_partner(StmtPrefixInfoList* statements, const std::string& name,
+                                            const std::string& description, GlmDataFile* file);

@@ -8,6 +8,7 @@
 #include "gl/glm_data_file.h"
 #include "gl/prefix_cursor.h"
 #include "gl/prefix_group_expansion.h"
+#include "gl/prefix_walk.h"
 #include "gl/rls_cache_manager.h"
 #include "gl/rls_cache_util.h"
 #include "gl/rls_prefix_group_cache.h"
@@ -119,6 +120,19 @@ void add_dates_at(glpoIFiscalEntityInfo& entity, GlmDataFile* file, PrefixDateLi
     if (entity.Open(static_cast<unsigned short>(file->GetFileNumber()), build_acct_key(a, b, c, "", ""), 0)) {
         add_prefix_date_info(dates, entity, a, b, c, &row);
     }
+}
+
+// Adds the dates of every entity of `level` under the parent. The walk ends at the first prefix
+// record security withholds, and at the first one whose parent differs in case from the row's.
+void walk_dated_entities(glpoIFiscalEntityInfo& entity, GlmDataFile* file, PrefixDateList& dates,
+                         const PrefixPartner& row, int level, const PrefixParent& parent) {
+    walk_prefixes(level, parent, file, [&](const WalkedPrefix& p) {
+        if (p.status != kvioStatus::OK || p.a != parent.a || (parent.depth == 2 && p.b != parent.b)) {
+            return WalkStep::Stop;
+        }
+        add_dates_at(entity, file, dates, p.a, p.b, p.c, row);
+        return WalkStep::Next;
+    });
 }
 
 } // namespace
@@ -376,15 +390,7 @@ void read_entity_fiscal_dates(const PrefixPartner& row, PrefixDateList& dates, G
             }
         } else {
             // The row stands for all of A: every A+B under it is an entity of its own.
-            PrefixBCursor cursor(kvAlpha(prefix_walk_key(build_ab_key(a, ""), 2)), file);
-            for (int status = cursor.FetchGE(false); status == kvioStatus::OK;
-                 status = cursor.FetchNext(false)) {
-                const std::string key = cursor.GetPrefix();
-                if (get_a_prefix(key, kPrefixComboAB) != a) {
-                    break;
-                }
-                add_dates_at(*entity, file, dates, a, get_b_prefix(key, kPrefixComboAB), "", row);
-            }
+            walk_dated_entities(*entity, file, dates, row, 2, PrefixParent(a));
         }
         break;
     case 4:
@@ -393,17 +399,8 @@ void read_entity_fiscal_dates(const PrefixPartner& row, PrefixDateList& dates, G
                 add_prefix_date_info(dates, *entity, a, b, c, &row);
             }
         } else {
-            PrefixCCursor cursor(kvAlpha(prefix_walk_key(build_abc_key(a, b, ""), 3)), file);
-            for (int status = cursor.FetchGE(false); status == kvioStatus::OK;
-                 status = cursor.FetchNext(false)) {
-                const std::string key = cursor.GetPrefix();
-                if (get_a_prefix(key, kPrefixComboABC) != a ||
-                    (!b.empty() && get_b_prefix(key, kPrefixComboABC) != b)) {
-                    break;
-                }
-                add_dates_at(*entity, file, dates, a, get_b_prefix(key, kPrefixComboABC),
-                             get_c_prefix(key, kPrefixComboABC), row);
-            }
+            walk_dated_entities(*entity, file, dates, row, 3,
+                                b.empty() ? PrefixParent(a) : PrefixParent(a, b));
         }
         break;
     default:

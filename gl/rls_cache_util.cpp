@@ -46,35 +46,39 @@ std::string RLSCacheUtil::GetExistenceStateName(int state) {
     }
 }
 
-void merge_bi_state(int& stored, int incoming) {
+RLSAuthorizationState merged_bi_state(int stored, int incoming) {
     if (incoming == IO_FAILURE) {
-        stored = IO_FAILURE;
-    } else if (stored == AUTHORIZATION_NOT_VERIFIED) {
-        stored = incoming == PARTIALLY_AUTHORIZED ? NOT_AUTHORIZED : incoming;
-    } else if (stored == FULLY_AUTHORIZED &&
-               (incoming == NOT_AUTHORIZED || incoming == PARTIALLY_AUTHORIZED)) {
-        stored = NOT_AUTHORIZED;
+        return IO_FAILURE;
     }
+    if (stored == AUTHORIZATION_NOT_VERIFIED) {
+        return static_cast<RLSAuthorizationState>(incoming == PARTIALLY_AUTHORIZED ? NOT_AUTHORIZED
+                                                                                   : incoming);
+    }
+    if (stored == FULLY_AUTHORIZED && (incoming == NOT_AUTHORIZED || incoming == PARTIALLY_AUTHORIZED)) {
+        return NOT_AUTHORIZED;
+    }
+    return static_cast<RLSAuthorizationState>(stored);
 }
 
-void merge_tri_state(int& stored, int incoming) {
+RLSAuthorizationState merged_tri_state(int stored, int incoming) {
     if (incoming == IO_FAILURE) {
-        stored = IO_FAILURE;
-    } else if (stored == AUTHORIZATION_NOT_VERIFIED) {
-        stored = incoming;
-    } else if ((stored == NOT_AUTHORIZED &&
-                (incoming == PARTIALLY_AUTHORIZED || incoming == FULLY_AUTHORIZED)) ||
-               (stored == FULLY_AUTHORIZED &&
-                (incoming == NOT_AUTHORIZED || incoming == PARTIALLY_AUTHORIZED))) {
-        // Refused and granted parts together make a partial verdict.
-        stored = PARTIALLY_AUTHORIZED;
+        return IO_FAILURE;
     }
+    if (stored == AUTHORIZATION_NOT_VERIFIED) {
+        return static_cast<RLSAuthorizationState>(incoming);
+    }
+    if ((stored == NOT_AUTHORIZED && (incoming == PARTIALLY_AUTHORIZED || incoming == FULLY_AUTHORIZED)) ||
+        (stored == FULLY_AUTHORIZED && (incoming == NOT_AUTHORIZED || incoming == PARTIALLY_AUTHORIZED))) {
+        // Refused and granted parts together make a partial verdict.
+        return PARTIALLY_AUTHORIZED;
+    }
+    return static_cast<RLSAuthorizationState>(stored);
 }
 
 void RLSBiStateAuthCacheUtil::MergeAuthorization(int& stored, int incoming) {
-    merge_bi_state(stored, incoming);
+    stored = merged_bi_state(stored, incoming);
 }
 
 void RLSTriStateAuthCacheUtil::MergeAuthorization(int& stored, int incoming) {
-    merge_tri_state(stored, incoming);
+    stored = merged_tri_state(stored, incoming);
 }

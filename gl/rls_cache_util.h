@@ -45,6 +45,18 @@ public:
     void MergeAuthorization(int& stored, int incoming) override;
 };
 
-// The same rules as plain functions, for walks that fold verdicts without a cache object.
-void merge_bi_state(int& stored, int incoming);
-void merge_tri_state(int& stored, int incoming);
+// The same rules as plain functions, for walks that fold verdicts without a cache object: the
+// verdict of a whole after a part's verdict comes in. Each cell reads two-way / three-way:
+//
+//     stored \ incoming     0      1      2      3      4
+//     0 not verified       0/0    1/1    2/2    2/3    4/4
+//     1 I/O failure        1/1    1/1    1/1    1/1    1/1
+//     2 not authorized     2/2    1/1    2/2    2/3    2/3
+//     3 partly authorized  3/3    1/1    3/3    3/3    3/3
+//     4 fully authorized   4/4    1/1    2/3    2/3    4/4
+//
+// A statement whose rows come in as 4, 2, 4 folds two-way 0 -> 4 -> 2 -> 2 (one refused row refuses
+// it) and three-way 0 -> 4 -> 3 -> 3 (partly authorized). A 0 coming in never changes a verdict, and
+// the two-way merge never answers 3 of its own (a 3 stored before stays).
+[[nodiscard]] RLSAuthorizationState merged_bi_state(int stored, int incoming);
+[[nodiscard]] RLSAuthorizationState merged_tri_state(int stored, int incoming);

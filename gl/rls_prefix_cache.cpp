@@ -5,6 +5,7 @@
 #include "gl/account_keys.h"
 #include "gl/glm_data_file.h"
 #include "gl/prefix_cursor.h"
+#include "gl/prefix_walk.h"
 #include "gl/rls_cache_manager.h"
 #include "gl/rls_error_report.h"
 #include "platform/core/text.h"
@@ -12,18 +13,6 @@
 namespace {
 
 constexpr short kWrapIndent = 125;
-
-// The cursor over the deepest prefix level, opened on `key`.
-std::unique_ptr<PrefixCursor> level_cursor(const std::string& key, const GlmDataFile* file) {
-    switch (number_of_prefixes()) {
-    case 1:
-        return std::make_unique<PrefixACursor>(kvAlpha(key), file);
-    case 2:
-        return std::make_unique<PrefixBCursor>(kvAlpha(key), file);
-    default:
-        return std::make_unique<PrefixCCursor>(kvAlpha(key), file);
-    }
-}
 
 bool fast_fail_set() {
     RLSCacheManager* manager = GetCacheManager();
@@ -77,7 +66,7 @@ int RLSPrefixCacheObject::CheckExistence(GlmDataFile* file) {
     if (m_authorization != AUTHORIZATION_NOT_VERIFIED) {
         return m_authorization;
     }
-    auto cursor = level_cursor(m_key, file);
+    auto cursor = open_cursor(number_of_prefixes(), m_key, file);
     const kvioStatus::Status status = cursor->FetchEQ(false);
     if (status == kvioStatus::OK) {
         m_existence = EXISTS;
@@ -286,7 +275,7 @@ int RLSPrefixCacheManager::RangeWalk::Run(RLSPrefixCacheObject* from) {
 
 kvioStatus::Status RLSPrefixCacheManager::RangeWalk::Fetch(const std::string& key, Seek seek) {
     if (!m_cursor) {
-        m_cursor = level_cursor(key, m_cache.m_file);
+        m_cursor = open_cursor(number_of_prefixes(), key, m_cache.m_file);
     } else {
         m_cursor->SetPrefix(kvAlpha(key));
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gl/partner_statements.h"
+#include "gl/prefix_walk.h"
 #include "model/prefix_grp.h"
 #include "platform/core/app_context.h"
 #include "tests/gl/prefix_ledger.h"
