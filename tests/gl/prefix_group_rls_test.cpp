@@ -13,6 +13,7 @@
 #include "gl/partner_statements.h"
 #include "gl/prefix_group_expansion.h"
 #include "gl/prefix_selection.h"
+#include "gl/prefix_walk.h"
 #include "gl/rls_prefix_cache.h"
 #include "gl/rls_prefix_group_cache.h"
 #include "gl/rls_statement_design_cache.h"
