@@ -1,5 +1,6 @@
 #include "model/budget_types.h"
 
+#include "platform/core/text.h"
 #include "platform/kvio/kvio_control.h"
 
 namespace {
@@ -23,4 +24,19 @@ std::string translate_budget_type(short type) {
         return "Error - Invalid budget type";
     }
     return budget_section_description(static_cast<short>(kFirstBudgetSection - 1 + type));
+}
+
+unsigned short find_budget_type_from_desc(const std::string& description) {
+    for (short type = 1; type <= kBudgetTypes; ++type) {
+        xcSectionDef section;
+        if (xc_get_section_def(static_cast<short>(kFirstBudgetSection - 1 + type), section) !=
+                kvioStatus::OK ||
+            section.defined == 0) {
+            continue;
+        }
+        if (platform::equalsNoCase(section.description, description)) {
+            return static_cast<unsigned short>(type);
+        }
+    }
+    return 0;
 }

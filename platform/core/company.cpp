@@ -1,5 +1,6 @@
 #include "platform/core/company.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <mutex>
@@ -132,7 +133,10 @@ std::string Company::fileTypeFolder(std::string_view typeCode) const {
     if (!q.step()) {
         return std::string();
     }
-    const std::string folder = q.columnText(0);
+    // A folder written with '\' separators (as control data carried over from elsewhere may hold)
+    // means the same folder with '/'.
+    std::string folder = q.columnText(0);
+    std::replace(folder.begin(), folder.end(), '\\', '/');
     return absoluteFolder(folder.empty() || folder.front() != '/' ? m_folder + "/" + folder : folder);
 }
 

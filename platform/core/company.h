@@ -28,6 +28,8 @@ public:
 
     // The absolute folder of a file-type code ("ZVD", "ZVN", "ZVA", "ZVP"; "GLM" is the company
     // folder itself), compared ignoring case; the empty text for a code the company does not know.
+    // A stored folder may use '\' for '/'; one that does not begin with a separator lies in the
+    // company folder.
     std::string fileTypeFolder(std::string_view typeCode) const;
 
     // A value of the company's settings table, or `fallback` when it holds none.

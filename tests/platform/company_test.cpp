@@ -57,6 +57,17 @@ TEST(Company, FileTypeFoldersAreConfigurableAndAlwaysAbsolute) {
         .bind(1, "/srv/groups/")
         .run();
     EXPECT_EQ(tc.typeFolder("ZVN"), "/srv/groups");
+    // '\' separators, as control data from elsewhere may write them, mean '/'.
+    tc.database()
+        .prepare("UPDATE file_control SET folder = ?1 WHERE type_code = 'ZVA'")
+        .bind(1, "\\srv\\accumulators\\")
+        .run();
+    EXPECT_EQ(tc.typeFolder("ZVA"), "/srv/accumulators");
+    tc.database()
+        .prepare("UPDATE file_control SET folder = ?1 WHERE type_code = 'ZVP'")
+        .bind(1, "shared\\prefixes")
+        .run();
+    EXPECT_EQ(tc.typeFolder("ZVP"), tc.folder() + "/shared/prefixes");
 }
 
 TEST(Company, NoCurrentCompanyAnswersNoFolder) {
