@@ -147,7 +147,7 @@ std::unique_ptr<IOStmtDes> IOStmtDes::ReadStmtDes(const std::string& name, bool 
     short& result = status != nullptr ? *status : ignored;
     std::string path = name;
     if (!(isTemplate ? BuildDefaultStmtDesFilename(path) : BuildStmtDesFilename(path))) {
-        store_file::report_refused_name(name);
+        store_file::report_refused_name(name, isTemplate ? "ZVL" : "ZVD");
         result = kDesCannotOpenForRead;
         return nullptr;
     }
@@ -228,21 +228,21 @@ short IOStmtDes::WriteStmtDes(const std::string& name, GlmDataFile* glm) {
     }
     std::string path = name;
     if (!BuildStmtDesFilename(path)) {
-        store_file::report_refused_name(name);
+        store_file::report_refused_name(name, "ZVD");
         return kDesCannotOpenForWrite;
     }
     std::optional<store_file::SaveLock> lock = store_file::lock_for_save(path);
     if (!lock) {
         return x_io_status() == platform::kIoInUse ? kDesInUse : kDesCannotOpenForWrite;
     }
-    if (lock->file.path() != m_filename) {
+    if (lock->path != m_filename) {
         m_filename.clear();
     }
     const store_file::ReplaceOutcome outcome =
         store_file::replace_locked(*lock, [this](RecordStream& stream) { Write(stream); });
     if (outcome.result == store_file::ReplaceResult::Done) {
         if (m_filename.empty()) {
-            m_filename = lock->file.path();
+            m_filename = lock->path;
         }
         return kDesOk;
     }
@@ -252,7 +252,7 @@ short IOStmtDes::WriteStmtDes(const std::string& name, GlmDataFile* glm) {
     }
     if (outcome.failure) {
         show(platform::format("The design %s could not be written.  An error occurred while writing %s.",
-                              lock->file.path().c_str(), outcome.failure->why().c_str()));
+                              lock->path.c_str(), outcome.failure->why().c_str()));
     }
     return kDesCannotWrite;
 }

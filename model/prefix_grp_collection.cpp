@@ -60,7 +60,7 @@ std::unique_ptr<PrefixGrpCollection> PrefixGrpCollection::ReadPrefixGrpCollectio
     StatusType& result = status != nullptr ? *status : ignored;
     std::string path = name;
     if (!BuildPrefixGrpFilename(path)) {
-        store_file::report_refused_name(name);
+        store_file::report_refused_name(name, "ZVP");
         result = kPrefixCannotOpen;
         return nullptr;
     }
@@ -121,7 +121,7 @@ std::unique_ptr<PrefixGrpCollection> PrefixGrpCollection::ReadPrefixGrpCollectio
 short PrefixGrpCollection::WritePrefixGrpCollection(const std::string& name) {
     std::string path = name;
     if (!BuildPrefixGrpFilename(path)) {
-        store_file::report_refused_name(name);
+        store_file::report_refused_name(name, "ZVP");
         return kPrefixCannotOpenForWrite;
     }
     const bool asNew = m_internalFilename.empty();

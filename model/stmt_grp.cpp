@@ -79,7 +79,7 @@ std::unique_ptr<StmtGrp> StmtGrp::ReadStmtGrp(const std::string& name, short* st
     short& result = status != nullptr ? *status : ignored;
     std::string path = name;
     if (!BuildStmtGrpFilename(path)) {
-        store_file::report_refused_name(name);
+        store_file::report_refused_name(name, "ZVN");
         result = kGrpCannotOpenForRead;
         return nullptr;
     }
@@ -121,7 +121,7 @@ std::unique_ptr<StmtGrp> StmtGrp::ReadStmtGrp(const std::string& name, short* st
 short StmtGrp::WriteStmtGrp(const std::string& name) {
     std::string path = name;
     if (!BuildStmtGrpFilename(path)) {
-        store_file::report_refused_name(name);
+        store_file::report_refused_name(name, "ZVN");
         return kGrpCannotOpenForWrite;
     }
     const bool asNew = m_internalFilename.empty();

@@ -42,9 +42,20 @@ std::string type_folder(std::string_view typeCode) {
     return def.folder;
 }
 
+platform::NameProblem name_problem(std::string_view name, std::string_view extension) {
+    const platform::NameProblem problem = platform::checkFileName(name);
+    if (problem != platform::NameProblem::None) {
+        return problem;
+    }
+    if (name.size() + 1 + extension.size() > platform::kMaxSavedNameLength) {
+        return platform::NameProblem::TooLongToSave;
+    }
+    return platform::NameProblem::None;
+}
+
 std::optional<std::string> path_for_name(std::string_view folder, std::string_view name,
                                          std::string_view extension) {
-    if (!platform::isSafeFileName(name)) {
+    if (name_problem(name, extension) != platform::NameProblem::None) {
         platform::setIoStatus(platform::kIoBadName);
         return std::nullopt;
     }
@@ -54,8 +65,8 @@ std::optional<std::string> path_for_name(std::string_view folder, std::string_vi
     return platform::pathInFolder(folder, file);
 }
 
-void report_refused_name(std::string_view name) {
-    const std::string why = platform::describeNameProblem(platform::checkFileName(name));
+void report_refused_name(std::string_view name, std::string_view extension) {
+    const std::string why = platform::describeNameProblem(name_problem(name, extension));
     AfxMessageBox(platform::format("The name \"%s\" is not allowed for a file: %s.",
                                    std::string(name).c_str(), why.c_str()),
                   MB_OK);
@@ -63,16 +74,15 @@ void report_refused_name(std::string_view name) {
 
 std::optional<SaveLock> lock_for_save(const std::string& path) {
     if (std::optional<platform::SharedFile> existing = platform::SharedFile::openUpdate(path, false)) {
-        return SaveLock{std::move(*existing), false};
+        std::string locked = existing->path();
+        return SaveLock{std::move(existing), std::move(locked)};
     }
-    const short why = x_io_status();
-    if (why != platform::kIoFileNotFound) {
+    if (x_io_status() != platform::kIoFileNotFound) {
         return std::nullopt;
     }
-    if (std::optional<platform::SharedFile> made = platform::SharedFile::openUpdate(path, true)) {
-        return SaveLock{std::move(*made), true};
-    }
-    return std::nullopt;
+    // Nothing to lock: the file is made by the rename of the finished temporary file.
+    platform::setIoStatus(platform::kIoOk);
+    return SaveLock{std::nullopt, platform::pathForWriting(path)};
 }
 
 std::optional<std::uint16_t> stored_generation_level(platform::SharedFile& file, std::string_view label) {
@@ -100,7 +110,7 @@ bool same_file(const std::string& a, const std::string& b) {
 ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStream&)>& writeBody) {
     ReplaceOutcome outcome;
     bool bodyWritten = false;
-    const bool replaced = platform::atomicReplace(lock.file.path(), [&](platform::SharedFile& temp) {
+    const auto fill = [&](platform::SharedFile& temp) {
         SharedFileRecordStream stream(temp);
         try {
             writeBody(stream);
@@ -123,9 +133,10 @@ ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStr
         }
         bodyWritten = true;
         return true;
-    });
+    };
+    const bool replaced = lock.IsNew() ? platform::atomicCreate(lock.path, fill)
+                                       : platform::atomicReplace(lock.file->path(), fill);
     if (replaced) {
-        lock.created = false; // the new file stands where the made one was
         return outcome;
     }
     outcome.result = bodyWritten ? ReplaceResult::ReplaceFailed : ReplaceResult::WriteFailed;
@@ -133,11 +144,9 @@ ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStr
 }
 
 void abandon(SaveLock& lock) {
-    if (lock.created) {
-        platform::deleteFile(lock.file.path());
-        lock.created = false;
+    if (lock.file) {
+        lock.file->close();
     }
-    lock.file.close();
 }
 
 SaveOutcome save_levelled(const std::string& path, LevelledStore store) {
@@ -147,15 +156,17 @@ SaveOutcome save_levelled(const std::string& path, LevelledStore store) {
         outcome.result = x_io_status() == platform::kIoInUse ? SaveResult::InUse : SaveResult::CannotOpen;
         return outcome;
     }
-    outcome.path = lock->file.path();
+    outcome.path = lock->path;
     const std::uint16_t oldLevel = store.level;
     if (store.base == LevelBase::None) {
         store.level = 0;
     } else {
-        const std::optional<std::uint16_t> onDisk =
-            store.base == LevelBase::ReplacedFile || same_file(store.source, lock->file.path())
-                ? stored_generation_level(lock->file, store.levelLabel)
-                : stored_generation_level_at(store.source, store.levelLabel);
+        std::optional<std::uint16_t> onDisk;
+        if (store.base == LevelBase::SourceFile && !same_file(store.source, lock->path)) {
+            onDisk = stored_generation_level_at(store.source, store.levelLabel);
+        } else if (lock->file) {
+            onDisk = stored_generation_level(*lock->file, store.levelLabel);
+        }
         if (onDisk && *onDisk != store.level) {
             abandon(*lock);
             outcome.result = SaveResult::LevelChanged;

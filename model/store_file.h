@@ -8,6 +8,7 @@
 
 #include "model/record_stream.h"
 #include "model/zv_exception.h"
+#include "platform/core/file_names.h"
 #include "platform/core/shared_file.h"
 
 // The save protocol of the shared stores (accumulators, prefix groups, statement groups, designs).
@@ -29,18 +30,24 @@ std::string type_folder(std::string_view typeCode);
 std::optional<std::string> path_for_name(std::string_view folder, std::string_view name,
                                          std::string_view extension);
 
-// Tells the user that a name was refused as a file name, and why.
-void report_refused_name(std::string_view name);
+// Why a name is refused as the name of a file with `extension` that a save writes: the rules of
+// checkFileName for the name, and room for the temporary file of a save for name + '.' + extension.
+platform::NameProblem name_problem(std::string_view name, std::string_view extension);
 
-// The exclusive lock a save holds on its target. `created` tells that the file did not exist and
-// was made empty by taking the lock; a save that then fails removes it again.
+// Tells the user that a name was refused as the name of a file with `extension`, and why.
+void report_refused_name(std::string_view name, std::string_view extension);
+
+// What a save holds on its target: the writer's exclusive lock on the file it replaces, or nothing
+// for a file that does not exist yet (which only the rename of the finished temporary file makes,
+// so that no reader ever finds it empty and a failed save leaves nothing behind).
 struct SaveLock {
-    platform::SharedFile file;
-    bool created = false;
+    std::optional<platform::SharedFile> file;
+    std::string path; // the target, after the case rule
+    bool IsNew() const { return !file; }
 };
 
-// Takes the writer's lock on `path`; nothing when the file is held elsewhere or cannot be made (the
-// last I/O status tells which: kIoInUse for a file in use).
+// Takes the writer's lock on `path`; nothing when the file is held elsewhere or cannot be opened (the
+// last I/O status tells which: kIoInUse for a file in use). A missing file is not made here.
 std::optional<SaveLock> lock_for_save(const std::string& path);
 
 // The generation level stored after the signature of a current-format file, read from the start of
@@ -72,7 +79,7 @@ struct ReplaceOutcome {
 // place. Exceptions of the body writer do not escape: they are reported in the outcome.
 ReplaceOutcome replace_locked(SaveLock& lock, const std::function<void(RecordStream&)>& writeBody);
 
-// Ends a save that did not replace the file: a file that the lock created is removed again.
+// Ends a save that did not replace the file: lets go of the lock.
 void abandon(SaveLock& lock);
 
 // What a save of a store with a generation level compares the level it holds with.

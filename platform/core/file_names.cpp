@@ -92,6 +92,14 @@ NameProblem checkFileName(std::string_view name) {
     return NameProblem::None;
 }
 
+NameProblem checkSavedFileName(std::string_view name) {
+    const NameProblem problem = checkFileName(name);
+    if (problem == NameProblem::None && name.size() > kMaxSavedNameLength) {
+        return NameProblem::TooLongToSave;
+    }
+    return problem;
+}
+
 std::string describeNameProblem(NameProblem problem) {
     switch (problem) {
     case NameProblem::None:
@@ -108,6 +116,9 @@ std::string describeNameProblem(NameProblem problem) {
         return "the name contains a control character";
     case NameProblem::TooLong:
         return "the name is longer than 255 characters";
+    case NameProblem::TooLongToSave:
+        return "the name is too long to be saved: with its extension it may have at most " +
+               std::to_string(kMaxSavedNameLength) + " characters";
     }
     return "the name is not acceptable";
 }

@@ -19,9 +19,15 @@
 // over that file and keeps its spelling.
 namespace platform {
 
-enum class NameProblem { None, Empty, DotName, Separator, Colon, ControlCharacter, TooLong };
+enum class NameProblem { None, Empty, DotName, Separator, Colon, ControlCharacter, TooLong, TooLongToSave };
+
+// The longest file name a save can write: its temporary file "." + name + ".XXXXXX" must fit in a
+// folder entry of 255 bytes.
+inline constexpr std::size_t kMaxSavedNameLength = 255 - 8;
 
 NameProblem checkFileName(std::string_view name);
+// checkFileName, and TooLongToSave for a name longer than kMaxSavedNameLength.
+NameProblem checkSavedFileName(std::string_view name);
 inline bool isSafeFileName(std::string_view name) {
     return checkFileName(name) == NameProblem::None;
 }

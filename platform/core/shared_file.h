@@ -22,7 +22,8 @@ public:
     // Opens an existing file for reading, shared.
     static std::optional<SharedFile> openRead(const std::string& path);
     // Opens a file for writing, exclusive, creating it or emptying it. The lock is taken before the
-    // file is emptied, so a file that another holds is left as it is.
+    // file is emptied, so a file that another holds is left as it is. A missing file is made with
+    // O_EXCL | O_NOFOLLOW: a link to nowhere makes no file where it points.
     static std::optional<SharedFile> openWrite(const std::string& path);
     // Opens a file for reading and writing, exclusive, without emptying it; `create` makes a
     // missing file. This is the lock a save holds while it checks what is on disk.
@@ -58,6 +59,7 @@ public:
 
 private:
     friend bool atomicReplace(const std::string& path, const std::function<bool(SharedFile&)>& write);
+    friend bool atomicCreate(const std::string& path, const std::function<bool(SharedFile&)>& write);
     SharedFile(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
     static std::optional<SharedFile> openLocked(const std::string& path, int flags, int lockKind);
 
@@ -72,5 +74,13 @@ private:
 // old file's permissions (0644 for a new file). Returns true when the new file is in place.
 bool atomicReplace(const std::string& path, const std::function<bool(SharedFile&)>& write);
 bool atomicReplace(const std::string& path, std::string_view bytes);
+
+// Makes the file at `path`, which does not exist yet, as one step: `write` fills a temporary file
+// in the same folder, which is flushed and then renamed to `path` only if `path` still names nothing
+// (a link to nowhere is replaced, as a rename replaces any link). The file therefore appears
+// complete or not at all: a reader never finds it empty. When another save made the file
+// meanwhile, nothing is replaced and the status is kIoInUse. Every failure removes the temporary
+// file and nothing else. The new file has mode 0644.
+bool atomicCreate(const std::string& path, const std::function<bool(SharedFile&)>& write);
 
 } // namespace platform

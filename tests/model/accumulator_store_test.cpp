@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "model/accumulator_collection.h"
 #include "model/store_file.h"
@@ -199,6 +202,49 @@ TEST_F(AccumulatorStore, FileHeldByAnotherProcessIsInUse) {
     }
     EXPECT_EQ(accums.GetGenerationLevel(), 1); // a refused save raises nothing
     EXPECT_EQ(accums.WriteOutAccums(), AccumulatorCollection::kAccumOk);
+}
+
+// A reader that keeps trying to open the file while it is saved for the first time: it never finds
+// an empty file, every first save succeeds, and so does the save after it.
+TEST_F(AccumulatorStore, ReaderRacingAFirstSaveNeverSeesOrLeavesAnEmptyFile) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> emptySeen{0};
+    std::atomic<int> opened{0};
+    std::thread reader([&] {
+        while (!stop) {
+            if (std::optional<platform::SharedFile> file = platform::SharedFile::openRead(path())) {
+                ++opened;
+                if (file->size() == 0) {
+                    ++emptySeen;
+                }
+            }
+        }
+    });
+    int failedSaves = 0;
+    int emptyLeft = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::filesystem::remove(path());
+        AccumulatorCollection accums;
+        add_accumulator(accums, "A");
+        if (accums.WriteOutAccums() != AccumulatorCollection::kAccumOk) {
+            ++failedSaves;
+        }
+        if (std::filesystem::exists(path()) && std::filesystem::file_size(path()) == 0) {
+            ++emptyLeft;
+        }
+    }
+    stop = true;
+    reader.join();
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(emptyLeft, 0);
+    EXPECT_EQ(emptySeen, 0);
+    EXPECT_GT(opened, 0) << "the reader never met a saved file: the race did not run";
+
+    AccumulatorCollection next;
+    ASSERT_EQ(next.GetConstructorStatus(), AccumulatorCollection::kAccumOk);
+    add_accumulator(next, "B");
+    EXPECT_EQ(next.WriteOutAccums(), AccumulatorCollection::kAccumOk);
+    EXPECT_EQ(onDisk(), as_text(current_file(2, {"A", "B"})));
 }
 
 TEST_F(AccumulatorStore, FailedWriteKeepsTheOldFileAndTheOldLevel) {

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <filesystem>
 #include <string>
+#include <unistd.h>
 
 #include "engine/instr_class.h"
 #include "engine/stmt_des.h"
@@ -444,6 +446,61 @@ TEST_F(DesignFile, NamesThatCouldLeaveTheFolderAreRefusedAndNothingIsCreated) {
     }
     EXPECT_TRUE(platform::listFiles(company.typeFolder("ZVD"), "*").empty());
     EXPECT_TRUE(platform::listFiles(company.folder(), "*D*").empty());
+}
+
+// The temporary file of a save is "." + name + ".XXXXXX", so a design's name with ".ZVD" may have
+// at most 247 - 4 = 243 bytes; a longer one is refused with that reason before anything is made.
+TEST_F(DesignFile, NameLengthsAreRefusedWithTheirRealReason) {
+    struct Case {
+        std::size_t length;
+        const char* reason; // nullptr: saved
+    };
+    const std::string tooLongToSave =
+        "the name is too long to be saved: with its extension it may have at most 247 characters";
+    const Case cases[] = {
+        {243, nullptr},
+        {244, tooLongToSave.c_str()},
+        {251, tooLongToSave.c_str()},
+        {252, tooLongToSave.c_str()},
+        {255, tooLongToSave.c_str()},
+        {256, "the name is longer than 255 characters"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        const std::string name(c.length, 'd');
+        IOStmtDes design;
+        boxes.answer(IDOK);
+        const short written = design.WriteStmtDes(name, nullptr);
+        if (c.reason == nullptr) {
+            EXPECT_EQ(written, IOStmtDes::kDesOk);
+            EXPECT_EQ(design.GetFilename(), path(name));
+            continue;
+        }
+        EXPECT_EQ(written, IOStmtDes::kDesCannotOpenForWrite);
+        EXPECT_EQ(boxes.lastText(), "The name \"" + name + "\" is not allowed for a file: " + c.reason + ".");
+    }
+    EXPECT_EQ(platform::listFiles(company.typeFolder("ZVD"), "*"),
+              std::vector<std::string>{std::string(243, 'd') + ".ZVD"});
+}
+
+// A design whose name is a link to nowhere: the save puts the design in place of the link and
+// makes nothing where the link points.
+TEST_F(DesignFile, SaveOverADanglingLinkReplacesTheLinkAndMakesNothingOutside) {
+    testsupport::TempDir elsewhere;
+    const std::string target = elsewhere.file("new.ZVD");
+    ASSERT_EQ(::symlink(target.c_str(), path("X").c_str()), 0);
+    // Opening to write through the link makes nothing either.
+    EXPECT_FALSE(platform::SharedFile::openWrite(path("X")));
+    EXPECT_FALSE(platform::SharedFile::openUpdate(path("X"), true));
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+
+    auto design = full_design();
+    ASSERT_EQ(design->WriteStmtDes("X", nullptr), IOStmtDes::kDesOk);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(target)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(path("X"))));
+    short status = -1;
+    ASSERT_TRUE(read("X", false, status));
+    EXPECT_EQ(status, IOStmtDes::kDesOk);
 }
 
 TEST_F(DesignFile, TemplateIsReadFromTheMiscellaneousFolderAndSavedAsADesign) {

@@ -146,3 +146,34 @@ TEST(SharedFile, OtherFailuresHaveTheirOwnStatus) {
     EXPECT_EQ(x_io_status(), platform::kIoFolderNotFound);
     EXPECT_EQ(testsupport::readBytes(dir.file("plain")), "a file");
 }
+
+// A first save makes the file only by renaming its finished temporary file, and never over a file
+// that appeared meanwhile; a failed one leaves nothing behind.
+TEST(SharedFile, CreateMakesACompleteFileOrNothing) {
+    TempDir dir;
+    const std::string path = dir.file("ACCUM.ZVA");
+    EXPECT_FALSE(platform::atomicCreate(path, [&](SharedFile& file) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << "nothing is at the path while the body is written";
+        file.write(std::string("half"));
+        return false; // the body writer gives up
+    }));
+    EXPECT_TRUE(platform::listFiles(dir.path(), "*").empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the temporary file is gone too";
+
+    EXPECT_FALSE(platform::atomicCreate(path, [&](SharedFile& file) {
+        // Another save puts its file in place first.
+        EXPECT_TRUE(platform::atomicReplace(path, std::string("theirs")));
+        return file.write(std::string("mine"));
+    }));
+    EXPECT_EQ(x_io_status(), platform::kIoInUse);
+    EXPECT_EQ(testsupport::readBytes(path), "theirs");
+
+    ASSERT_TRUE(std::filesystem::remove(path));
+    ASSERT_TRUE(
+        platform::atomicCreate(path, [](SharedFile& file) { return file.write(std::string("new")); }));
+    EXPECT_EQ(testsupport::readBytes(path), "new");
+    EXPECT_EQ(std::filesystem::status(path).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+    EXPECT_EQ(platform::listFiles(dir.path(), "*"), std::vector<std::string>{"ACCUM.ZVA"});
+}
