@@ -24,23 +24,27 @@ class SynthLedger {
 public:
     SynthLedger() {
         char pattern[] = "/tmp/zv-bench-XXXXXX";
-        if (!::mkdtemp(pattern))
+        if (!::mkdtemp(pattern)) {
             throw std::runtime_error("no temporary folder");
+        }
         m_root = pattern;
         const std::string tool =
             fs::read_symlink("/proc/self/exe").parent_path().string() + "/ledgcore-admin";
         const std::string command = "'" + tool + "' synth '" + m_root +
                                     "/synth' --accounts 1000 --prefixes 100 "
                                     "--years 2 --seed 7 > /dev/null";
-        if (std::system(command.c_str()) != 0)
+        if (std::system(command.c_str()) != 0) {
             throw std::runtime_error("ledgcore-admin synth failed");
+        }
         m_file = std::make_unique<kvioDataFile>(kvioFile::ReadOnly, kvioFile::Shared, 0, 0);
-        if (m_file->PromptedOpen("GLM", 1, m_root + "/synth", 0, false, false, false) != kvioStatus::OK)
+        if (m_file->PromptedOpen("GLM", 1, m_root + "/synth", 0, false, false, false) != kvioStatus::OK) {
             throw std::runtime_error("the synthetic ledger does not open");
+        }
         const unsigned short module = platform::xdll_load_module(ledgcore::kModuleName);
         m_factory = reinterpret_cast<kvpoFactory>(xdll_get_function(module, ledgcore::kNewAccountCursor));
-        if (!m_factory)
+        if (!m_factory) {
             throw std::runtime_error("the GL module does not load");
+        }
     }
     ~SynthLedger() {
         m_file.reset();

@@ -66,7 +66,8 @@ private:
     void InitializePrefixSecurityActive();
     void InitializeRLSPreprocessingNecessary();
     void InitializePrintingVariables();
-    void PrintPrefixErrors(RLSErrorReport* report, const StmtPrefixInfoList* after, const StmtPrefixInfoList* before);
+    void PrintPrefixErrors(RLSErrorReport* report, const StmtPrefixInfoList* after,
+                           const StmtPrefixInfoList* before);
     bool FileUsable() const;
     bool RLSEnabledForFile() const;
 

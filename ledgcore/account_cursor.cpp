@@ -23,8 +23,9 @@ public:
         Clear();
         m_store = store_of(file, "an account cursor");
         m_walk.Attach(m_store);
-        if (!m_walk.Attached())
+        if (!m_walk.Attached()) {
             return kvioStatus::IO_ERROR;
+        }
         m_positionsLoaded = m_positions.Load(*m_store);
         return m_positionsLoaded ? kvioStatus::OK : kvioStatus::IO_ERROR;
     }
@@ -99,23 +100,27 @@ private:
     }
 
     template <class F> kvCurrency Amount(int basis, F f) const {
-        if (!m_has)
+        if (!m_has) {
             return {};
+        }
         return kvCurrency::FromHundredths(f(AmountReader(m_activity, basis, m_nominal, *m_position)));
     }
 
     // Reads the row found; refused accounts are passed over (an exact fetch of one is a miss).
     kvioStatus::Status Take(kvioStatus::Status status, bool exact) {
         Clear();
-        if (status == kvioStatus::OK && !m_positionsLoaded)
+        if (status == kvioStatus::OK && !m_positionsLoaded) {
             return kvioStatus::IO_ERROR;
+        }
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             std::string key = row.Text(0);
-            if (!(m_store ? account_refused(*m_store, key) : account_refused(key)))
+            if (!(m_store ? account_refused(*m_store, key) : account_refused(key))) {
                 return Read(row, std::move(key));
-            if (exact)
+            }
+            if (exact) {
                 return kvioStatus::NOT_FOUND;
+            }
             status = m_walk.Next();
         }
         return status;
@@ -130,8 +135,9 @@ private:
         m_nominal = is_income_statement_type(m_type);
         int size = 0;
         const void* blob = row.Blob(5, &size);
-        if (!m_activity.Decode(blob, size))
+        if (!m_activity.Decode(blob, size)) {
             return io_failure(nullptr, "the activity of account " + m_account + " (damaged value)");
+        }
         m_position = &m_positions.Of(m_account);
         m_has = true;
         return kvioStatus::OK;

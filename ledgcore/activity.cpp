@@ -15,8 +15,9 @@ void put16(std::string& out, std::uint16_t v) {
 
 void put64(std::string& out, std::int64_t value) {
     auto v = static_cast<std::uint64_t>(value);
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 8; ++i) {
         out.push_back(static_cast<char>((v >> (8 * i)) & 0xff));
+    }
 }
 
 struct Reader {
@@ -39,8 +40,9 @@ struct Reader {
             return 0;
         }
         std::uint64_t v = 0;
-        for (int i = 0; i < 8; ++i)
+        for (int i = 0; i < 8; ++i) {
             v |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+        }
         p += 8;
         left -= 8;
         return static_cast<std::int64_t>(v);
@@ -51,25 +53,30 @@ struct Reader {
 
 YearActivity& AccountActivity::Year(int b, int fiscalYear) {
     BasisActivity& ba = basis[static_cast<std::size_t>(b)];
-    if (basis[0].years.empty() && basis[1].years.empty())
+    if (basis[0].years.empty() && basis[1].years.empty()) {
         first_year = fiscalYear;
+    }
     if (fiscalYear < first_year) {
         const auto grow = static_cast<std::size_t>(first_year - fiscalYear);
-        for (BasisActivity& each : basis)
-            if (!each.years.empty())
+        for (BasisActivity& each : basis) {
+            if (!each.years.empty()) {
                 each.years.insert(each.years.begin(), grow, YearActivity{});
+            }
+        }
         first_year = fiscalYear;
     }
     const auto index = static_cast<std::size_t>(fiscalYear - first_year);
-    if (ba.years.size() <= index)
+    if (ba.years.size() <= index) {
         ba.years.resize(index + 1);
+    }
     return ba.years[index];
 }
 
 const YearActivity* AccountActivity::FindYear(int b, int fiscalYear) const {
     const BasisActivity& ba = basis[static_cast<std::size_t>(b)];
-    if (fiscalYear < first_year)
+    if (fiscalYear < first_year) {
         return nullptr;
+    }
     const auto index = static_cast<std::size_t>(fiscalYear - first_year);
     return index < ba.years.size() ? &ba.years[index] : nullptr;
 }
@@ -104,11 +111,13 @@ bool AccountActivity::Decode(const void* data, int size) {
         ba.opening = 0;
         ba.years.clear();
     }
-    if (!data || size <= 0)
+    if (!data || size <= 0) {
         return size == 0;
+    }
     Reader r{static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)};
-    if (r.u16() != kFormat)
+    if (r.u16() != kFormat) {
         return false;
+    }
     first_year = r.u16();
     for (BasisActivity& ba : basis) {
         ba.opening = r.i64();
@@ -136,19 +145,22 @@ bool AccountActivity::Decode(const void* data, int size) {
 }
 
 std::int64_t AmountReader::Period(int fiscalYear, int period, bool debit) const {
-    if (period < 1 || period > 13)
+    if (period < 1 || period > 13) {
         return 0;
+    }
     const YearActivity* y = m_act.FindYear(m_b, fiscalYear);
-    if (!y)
+    if (!y) {
         return 0;
+    }
     const PeriodAmounts& p = y->periods[static_cast<std::size_t>(period - 1)];
     return debit ? p.debit : p.net;
 }
 
 std::int64_t AmountReader::Sum(int fiscalYear, int lastPeriod, bool debit) const {
     std::int64_t total = 0;
-    for (int p = 1; p <= lastPeriod; ++p)
+    for (int p = 1; p <= lastPeriod; ++p) {
         total += Period(fiscalYear, p, debit);
+    }
     return total;
 }
 
@@ -156,15 +168,18 @@ std::int64_t AmountReader::BalanceAt(int fiscalYear, int period) const {
     const BasisActivity& ba = m_act.basis[static_cast<std::size_t>(m_b)];
     std::int64_t balance = Sum(fiscalYear, period, false);
     const YearActivity* current = m_act.FindYear(m_b, fiscalYear);
-    if (m_nominal)
+    if (m_nominal) {
         return balance + (current ? current->closing_in : 0);
+    }
     balance += ba.opening;
     for (int y = m_act.first_year; y < fiscalYear; ++y) {
-        if (const YearActivity* ya = m_act.FindYear(m_b, y))
+        if (const YearActivity* ya = m_act.FindYear(m_b, y)) {
             balance += Sum(y, 13, false) + ya->adjustment + ya->closing_in;
+        }
     }
-    if (current)
+    if (current) {
         balance += current->closing_in;
+    }
     return balance;
 }
 
@@ -181,16 +196,18 @@ std::int64_t AmountReader::PriorYrAdjustment() const {
 std::int64_t AmountReader::Slot(unsigned slot, bool debit) const {
     const int back = static_cast<int>(slot / 13);
     const int k = static_cast<int>(slot % 13);
-    if (m_at.periods == 12 && k == 12)
+    if (m_at.periods == 12 && k == 12) {
         return 0;
+    }
     // Periods counted back from the current one: whole years of the entity's length, then k.
     const int index = m_at.year * m_at.periods + (m_at.period - 1) - (back * m_at.periods + k);
     return Period(index / m_at.periods, index % m_at.periods + 1, debit);
 }
 
 std::int64_t AmountReader::Future(unsigned n, bool debit) const {
-    if (n < 1 || n > 6)
+    if (n < 1 || n > 6) {
         return 0;
+    }
     const int index = m_at.year * m_at.periods + (m_at.period - 1) + static_cast<int>(n);
     return Period(index / m_at.periods, index % m_at.periods + 1, debit);
 }

@@ -56,14 +56,16 @@ private:
     }
 
     kvCurrency Period(int basis, unsigned short period) const {
-        if (!m_has || period < 1 || period > 13)
+        if (!m_has || period < 1 || period > 13) {
             return {};
+        }
         return kvCurrency::FromHundredths(m_amounts[static_cast<std::size_t>(basis * 13 + period - 1)]);
     }
     kvCurrency Annual(int basis) const {
         std::int64_t total = 0;
-        for (unsigned short p = 1; p <= 13; ++p)
+        for (unsigned short p = 1; p <= 13; ++p) {
             total += Period(basis, p).Hundredths();
+        }
         return kvCurrency::FromHundredths(total);
     }
 
@@ -72,10 +74,12 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             const std::string account = row.Text(2);
-            if (!(m_store ? account_refused(*m_store, account) : account_refused(account)))
+            if (!(m_store ? account_refused(*m_store, account) : account_refused(account))) {
                 return Read(row);
-            if (exact)
+            }
+            if (exact) {
                 return kvioStatus::NOT_FOUND;
+            }
             status = m_walk.Next();
         }
         return status;
@@ -84,12 +88,14 @@ private:
     kvioStatus::Status Read(const platform::SqliteStmt& row) {
         int size = 0;
         const auto* data = static_cast<const unsigned char*>(row.Blob(3, &size));
-        if (!data || size != static_cast<int>(m_amounts.size() * 8))
+        if (!data || size != static_cast<int>(m_amounts.size() * 8)) {
             return io_failure(nullptr, "a budget of account " + row.Text(2) + " (damaged value)");
+        }
         for (std::size_t i = 0; i < m_amounts.size(); ++i) {
             std::uint64_t v = 0;
-            for (int b = 0; b < 8; ++b)
+            for (int b = 0; b < 8; ++b) {
                 v |= static_cast<std::uint64_t>(data[i * 8 + static_cast<std::size_t>(b)]) << (8 * b);
+            }
             m_amounts[i] = static_cast<std::int64_t>(v);
         }
         m_has = true;

@@ -58,10 +58,12 @@ bool parse_csv(const std::string& text, CsvTable& table, int& errorLine, std::st
         std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         ++lineNumber;
         pos = end == std::string::npos ? text.size() + 1 : end + 1;
-        if (!line.empty() && line.back() == '\r')
+        if (!line.empty() && line.back() == '\r') {
             line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos)
+        }
+        if (line.find_first_not_of(" \t") == std::string::npos) {
             continue;
+        }
         std::vector<std::string> fields;
         if (!split_line(line, fields, error)) {
             errorLine = lineNumber;

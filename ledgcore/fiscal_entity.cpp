@@ -29,8 +29,9 @@ struct PartnerEntry {
 class FiscalEntityObject final : public glpoIFiscalEntity {
 public:
     bool GetInterface(const kvpoInterfaceID& id, void** out) override {
-        if (!out)
+        if (!out) {
             return false;
+        }
         if (id == root_interface()) {
             *out = static_cast<kvpoIObject*>(this);
         } else if (id == kvpoInterfaceID("GL", glpoInterface::kFiscalEntityInfo)) {
@@ -48,12 +49,14 @@ public:
     bool Open(unsigned short fileNumber, const std::string& key, int) override {
         Reset();
         auto db = store_of(xio_find_file(static_cast<short>(fileNumber)), "a fiscal entity");
-        if (!db)
+        if (!db) {
             return false;
+        }
         int level = 1;
         auto control = db->Prepare("SELECT fiscal_level FROM gl_control WHERE id = 1");
-        if (control.Valid() && control.Row())
+        if (control.Valid() && control.Row()) {
             level = static_cast<int>(control.Int(0));
+        }
         if (!control.Valid() || control.Failed()) {
             io_failure(db.get(), "the control data");
             return false;
@@ -64,13 +67,15 @@ public:
             const std::string unformatted = xk_unformat_field(kGLAccountKey, 0, key);
             for (short section = 1; section < level && section <= 3; ++section) {
                 const std::string part = xk_get_section(kGLAccountKey, section, unformatted);
-                if (part.empty())
+                if (part.empty()) {
                     return false;
+                }
                 entity += part;
             }
         }
-        if (!Load(*db, entity))
+        if (!Load(*db, entity)) {
             return false;
+        }
         m_level = static_cast<unsigned short>(level);
         return true;
     }
@@ -78,8 +83,9 @@ public:
     short GetPeriodOfDate(const kvDate& date, kvDate& periodEnd) override {
         periodEnd = kvDate();
         const CalendarPeriod* p = Containing(date);
-        if (!p)
+        if (!p) {
             return 0;
+        }
         periodEnd = p->end;
         return static_cast<short>(p->period);
     }
@@ -91,9 +97,11 @@ public:
     }
     kvDate GetFiscalYearDate() override {
         const CalendarPeriod* last = nullptr;
-        for (const CalendarPeriod& p : m_calendar)
-            if (p.year == m_currentYear)
+        for (const CalendarPeriod& p : m_calendar) {
+            if (p.year == m_currentYear) {
                 last = &p;
+            }
+        }
         return last ? last->end : kvDate();
     }
     unsigned short GetLevel() override { return m_level; }
@@ -101,11 +109,13 @@ public:
     bool ShiftPeriodEndDate(const kvDate& periodEnd, short n, kvDate& out) override {
         out = kvDate();
         const CalendarPeriod* p = Containing(periodEnd);
-        if (!p)
+        if (!p) {
             return false;
+        }
         const long index = static_cast<long>(p - m_calendar.data()) + n;
-        if (index < 0 || index >= static_cast<long>(m_calendar.size()))
+        if (index < 0 || index >= static_cast<long>(m_calendar.size())) {
             return false;
+        }
         out = m_calendar[static_cast<std::size_t>(index)].end;
         return true;
     }
@@ -143,11 +153,13 @@ private:
     bool Load(platform::SqliteDb& db, const std::string& entity) {
         auto row = db.Prepare("SELECT federal_id, other_id, has_period13, current_year, current_period "
                               "FROM fiscal_entity WHERE key = ?");
-        if (!row.Valid())
+        if (!row.Valid()) {
             return Fail(db, "the fiscal entities");
+        }
         row.Bind(1, entity);
-        if (!row.Row())
+        if (!row.Row()) {
             return row.Failed() ? Fail(db, "the fiscal entities") : false;
+        }
         m_federalId = row.Text(0);
         m_otherId = row.Text(1);
         m_period13 = row.Int(2) != 0;
@@ -156,30 +168,36 @@ private:
 
         auto periods = db.Prepare("SELECT fiscal_year, period, begin_date, end_date FROM fiscal_period "
                                   "WHERE entity = ? ORDER BY fiscal_year, period");
-        if (!periods.Valid())
+        if (!periods.Valid()) {
             return Fail(db, "the fiscal calendar");
+        }
         periods.Bind(1, entity);
         while (periods.Row()) {
             auto begin = kvDate::FromIso(periods.Text(2));
             auto end = kvDate::FromIso(periods.Text(3));
-            if (!begin || !end)
+            if (!begin || !end) {
                 return Fail(db, "the fiscal calendar (a date that is not a date)");
+            }
             m_calendar.push_back(CalendarPeriod{static_cast<int>(periods.Int(0)),
                                                 static_cast<int>(periods.Int(1)), *begin, *end});
         }
-        if (periods.Failed())
+        if (periods.Failed()) {
             return Fail(db, "the fiscal calendar");
+        }
 
         auto partners =
             db.Prepare("SELECT partner, share, text FROM entity_partner WHERE entity = ? ORDER BY entry_no");
-        if (!partners.Valid())
+        if (!partners.Valid()) {
             return Fail(db, "the partner shares");
+        }
         partners.Bind(1, entity);
-        while (partners.Row())
+        while (partners.Row()) {
             m_partners.push_back(
                 PartnerEntry{static_cast<long>(partners.Int(0)), partners.Int(1), partners.Text(2)});
-        if (partners.Failed())
+        }
+        if (partners.Failed()) {
             return Fail(db, "the partner shares");
+        }
         m_opened = true;
         return true;
     }
@@ -191,27 +209,33 @@ private:
     }
 
     const CalendarPeriod* Find(int year, int period) const {
-        for (const CalendarPeriod& p : m_calendar)
-            if (p.year == year && p.period == period)
+        for (const CalendarPeriod& p : m_calendar) {
+            if (p.year == year && p.period == period) {
                 return &p;
+            }
+        }
         return nullptr;
     }
 
     const CalendarPeriod* Containing(const kvDate& date) const {
-        for (const CalendarPeriod& p : m_calendar)
-            if (!(date < p.begin) && !(p.end < date))
+        for (const CalendarPeriod& p : m_calendar) {
+            if (!(date < p.begin) && !(p.end < date)) {
                 return &p;
+            }
+        }
         return nullptr;
     }
 
     bool YearBound(const kvDate& date, kvDate& out, bool end) const {
         out = kvDate();
         const CalendarPeriod* p = Containing(date);
-        if (!p)
+        if (!p) {
             return false;
+        }
         for (const CalendarPeriod& each : m_calendar) {
-            if (each.year != p->year)
+            if (each.year != p->year) {
                 continue;
+            }
             if (!end) {
                 out = each.begin;
                 return true;

@@ -8,8 +8,9 @@
 namespace ledgcore {
 
 std::shared_ptr<platform::SqliteDb> store_of(const kvioFile* file, const char* who) {
-    if (file && file->IsOpen())
+    if (file && file->IsOpen()) {
         return file->Store();
+    }
     platform::kvio_log(std::string("GL module: ") + who + " has no open GL master file to read");
     return nullptr;
 }
@@ -36,8 +37,9 @@ bool EntityPositions::Load(platform::SqliteDb& db) {
     }
     const auto& def = platform::xk_definition();
     m_keyWidth = 0;
-    for (int s = 1; s < m_level && s <= 3; ++s)
+    for (int s = 1; s < m_level && s <= 3; ++s) {
         m_keyWidth += static_cast<std::size_t>(def.width[static_cast<std::size_t>(s)]);
+    }
     auto stmt = db.Prepare("SELECT key, current_year, current_period, has_period13 FROM fiscal_entity");
     if (!stmt.Valid()) {
         io_failure(&db, "the fiscal entities");
@@ -58,11 +60,13 @@ bool EntityPositions::Load(platform::SqliteDb& db) {
 }
 
 const FiscalPosition& EntityPositions::Of(const std::string& accountKey) const {
-    if (m_level <= 1 || m_keyWidth == 0)
+    if (m_level <= 1 || m_keyWidth == 0) {
         return m_company;
+    }
     std::string key = platform::toUpper(accountKey.substr(0, std::min(m_keyWidth, accountKey.size())));
-    if (m_last && key == m_lastKey)
+    if (m_last && key == m_lastKey) {
         return *m_last;
+    }
     auto it = m_positions.find(key);
     m_last = it != m_positions.end() ? &it->second : &m_company;
     m_lastKey = std::move(key);

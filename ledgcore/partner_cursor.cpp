@@ -50,8 +50,9 @@ private:
         if (m_has) {
             const auto& row = m_walk.Row();
             m_number = static_cast<long>(row.Int(0));
-            for (int i = 0; i < 7; ++i)
+            for (int i = 0; i < 7; ++i) {
                 m_fields[static_cast<std::size_t>(i)] = row.Text(i + 1);
+            }
         }
         return status;
     }

@@ -16,8 +16,9 @@ public:
     explicit PluginObject(short interfaceNumber) : m_interface("GL", interfaceNumber) {}
 
     bool GetInterface(const kvpoInterfaceID& id, void** out) override {
-        if (!out)
+        if (!out) {
             return false;
+        }
         if (id == root_interface()) {
             *out = static_cast<kvpoIObject*>(this);
             return true;

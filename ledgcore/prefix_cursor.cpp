@@ -32,8 +32,9 @@ public:
 
     kvioStatus::Status FetchFirst(bool) override { return Fetch(IndexWalk::Seek::First); }
     kvioStatus::Status FetchNext(bool) override {
-        if (!LevelExists())
+        if (!LevelExists()) {
             return Empty();
+        }
         return Take(m_walk.Next());
     }
     kvioStatus::Status FetchEQ(bool) override { return Fetch(IndexWalk::Seek::EQ); }
@@ -73,13 +74,15 @@ private:
 
     kvioStatus::Status Take(kvioStatus::Status status) {
         m_has = status == kvioStatus::OK;
-        if (!m_has)
+        if (!m_has) {
             return status;
+        }
         const auto& row = m_walk.Row();
         m_prefix = row.Text(0);
         m_refused = m_store ? prefix_refused(*m_store, m_level, m_prefix) : prefix_refused(m_level, m_prefix);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 6; ++i) {
             m_fields[static_cast<std::size_t>(i)] = m_refused ? std::string() : row.Text(i + 1);
+        }
         return m_refused ? kvioStatus::REFUSED : kvioStatus::OK;
     }
 

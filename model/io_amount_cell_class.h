@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "model/column_types.h"
-#include "model/option_enums.h"
 #include "model/io_acct_range_class.h"
 #include "model/io_total_id_class.h"
+#include "model/option_enums.h"
 #include "model/record_io.h"
 
 // One column of an Amount line: its own print test, accounts, title or printed value in place of

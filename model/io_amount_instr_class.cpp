@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "model/gl_field_codes.h"
 #include "model/font_slot.h"
+#include "model/gl_field_codes.h"
 #include "model/record_version.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "model/column_types.h"
-#include "model/option_enums.h"
 #include "model/font_slot.h"
 #include "model/io_horz_total_info.h"
+#include "model/option_enums.h"
 #include "model/record_io.h"
 
 class GlmDataFile;

@@ -31,12 +31,14 @@ public:
     const std::string& ModuleCode() const { return m_module; }
     short Number() const { return m_number; }
     bool operator==(const kvpoInterfaceID& other) const {
-        if (m_number != other.m_number || m_module.size() != other.m_module.size())
+        if (m_number != other.m_number || m_module.size() != other.m_module.size()) {
             return false;
+        }
         for (std::size_t i = 0; i < m_module.size(); ++i) {
             auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; };
-            if (fold(m_module[i]) != fold(other.m_module[i]))
+            if (fold(m_module[i]) != fold(other.m_module[i])) {
                 return false;
+            }
         }
         return true;
     }

@@ -38,22 +38,25 @@ std::vector<int> parts_of(short section) {
 
 std::string trim(const std::string& text) {
     std::size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos)
+    if (begin == std::string::npos) {
         return {};
+    }
     std::size_t end = text.find_last_not_of(' ');
     return text.substr(begin, end - begin + 1);
 }
 
 std::string trim_right(std::string text) {
-    while (!text.empty() && text.back() == ' ')
+    while (!text.empty() && text.back() == ' ') {
         text.pop_back();
+    }
     return text;
 }
 
 std::string pad(const std::string& text, int width) {
     std::string out = text;
-    if (static_cast<int>(out.size()) < width)
+    if (static_cast<int>(out.size()) < width) {
         out.append(static_cast<std::size_t>(width - static_cast<int>(out.size())), ' ');
+    }
     return out;
 }
 
@@ -63,16 +66,18 @@ int offset_of(const AccountKeyDefinition& d, int part, const std::string& text) 
     const bool baseReading =
         part >= 4 && d.PrefixWidth() > 0 && static_cast<int>(text.size()) <= d.BaseWidth();
     int offset = 0;
-    for (int p = baseReading ? 4 : 1; p < part; ++p)
+    for (int p = baseReading ? 4 : 1; p < part; ++p) {
         offset += d.width[static_cast<std::size_t>(p)];
+    }
     return offset;
 }
 
 std::string part_text(const AccountKeyDefinition& d, int part, const std::string& text) {
     const int width = d.width[static_cast<std::size_t>(part)];
     const int offset = offset_of(d, part, text);
-    if (width == 0 || offset >= static_cast<int>(text.size()))
+    if (width == 0 || offset >= static_cast<int>(text.size())) {
         return {};
+    }
     return text.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(width));
 }
 
@@ -83,15 +88,18 @@ std::string join_formatted(const AccountKeyDefinition& d, const std::vector<int>
     bool first = true;
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const int width = d.width[static_cast<std::size_t>(parts[i])];
-        if (width == 0)
+        if (width == 0) {
             continue;
-        if (!first)
+        }
+        if (!first) {
             out += d.separator;
+        }
         out += pad(trim_right(texts[i]), width);
         first = false;
     }
-    while (!out.empty() && (out.back() == ' ' || out.back() == d.separator))
+    while (!out.empty() && (out.back() == ' ' || out.back() == d.separator)) {
         out.pop_back();
+    }
     return out;
 }
 
@@ -103,22 +111,29 @@ int AccountKeyDefinition::PrefixCount() const {
 
 bool AccountKeyDefinition::IsValid(std::string* why) const {
     auto fail = [&](const char* text) {
-        if (why)
+        if (why) {
             *why = text;
+        }
         return false;
     };
-    for (std::size_t i = 1; i < width.size(); ++i)
-        if (width[i] < 0 || width[i] > 20)
+    for (std::size_t i = 1; i < width.size(); ++i) {
+        if (width[i] < 0 || width[i] > 20) {
             return fail("a section width lies outside 0 to 20");
-    if ((width[2] > 0 && width[1] == 0) || (width[3] > 0 && width[2] == 0))
+        }
+    }
+    if ((width[2] > 0 && width[1] == 0) || (width[3] > 0 && width[2] == 0)) {
         return fail("prefix levels must be used from A down without gaps");
-    if (width[4] == 0)
+    }
+    if (width[4] == 0) {
         return fail("the base part needs a width");
-    if (PrefixWidth() >= 31)
+    }
+    if (PrefixWidth() >= 31) {
         return fail("the prefix sections together must be shorter than 31 characters");
+    }
     if (separator == ' ' || (separator >= '0' && separator <= '9') ||
-        (separator >= 'A' && separator <= 'Z') || (separator >= 'a' && separator <= 'z'))
+        (separator >= 'A' && separator <= 'Z') || (separator >= 'a' && separator <= 'z')) {
         return fail("the separator must not be a letter, digit or blank");
+    }
     return true;
 }
 
@@ -132,19 +147,22 @@ void xk_use_definition(const AccountKeyDefinition& definition) {
 
 bool xk_load_definition(SqliteDb& db) {
     SqliteStmt stmt = db.Prepare("SELECT section, width, description FROM gl_key_section ORDER BY section");
-    if (!stmt.Valid())
+    if (!stmt.Valid()) {
         return false;
+    }
     AccountKeyDefinition definition;
     definition.width = {0, 0, 0, 0, 0, 0};
     while (stmt.Row()) {
         const auto section = stmt.Int(0);
-        if (section < 1 || section > 5)
+        if (section < 1 || section > 5) {
             continue;
+        }
         definition.width[static_cast<std::size_t>(section)] = static_cast<int>(stmt.Int(1));
         definition.description[static_cast<std::size_t>(section)] = stmt.Text(2);
     }
-    if (stmt.Failed())
+    if (stmt.Failed()) {
         return false;
+    }
     std::string why;
     if (!definition.IsValid(&why)) {
         db.SetError("invalid account-key definition: " + why);
@@ -163,15 +181,17 @@ bool xk_store_definition(SqliteDb& db, const AccountKeyDefinition& definition) {
     SqliteStmt stmt = db.Prepare("INSERT INTO gl_key_section(section, width, description) VALUES (?, ?, ?) "
                                  "ON CONFLICT(section) DO UPDATE SET width = excluded.width, "
                                  "description = excluded.description");
-    if (!stmt.Valid())
+    if (!stmt.Valid()) {
         return false;
+    }
     for (int section = 1; section <= 5; ++section) {
         stmt.Reset();
         stmt.Bind(1, section)
             .Bind(2, definition.width[static_cast<std::size_t>(section)])
             .Bind(3, definition.description[static_cast<std::size_t>(section)]);
-        if (!stmt.Run())
+        if (!stmt.Run()) {
             return false;
+        }
     }
     return true;
 }
@@ -182,87 +202,106 @@ using platform::AccountKeyDefinition;
 
 std::string xk_build_key(short key, const std::string& a, const std::string& b, const std::string& c,
                          const std::string& base, const std::string& suffix) {
-    if (key != kGLAccountKey)
+    if (key != kGLAccountKey) {
         return {};
+    }
     return platform::join_formatted(platform::xk_definition(), {1, 2, 3, 4, 5}, {a, b, c, base, suffix});
 }
 
 std::string xk_get_section(short key, short section, const std::string& unformatted) {
-    if (key != kGLAccountKey)
+    if (key != kGLAccountKey) {
         return {};
+    }
     const AccountKeyDefinition& d = platform::xk_definition();
-    if (section == 0)
+    if (section == 0) {
         return platform::trim_right(unformatted);
+    }
     const std::vector<int> parts = platform::parts_of(section);
-    if (parts.empty())
+    if (parts.empty()) {
         return {};
-    if (parts.size() == 1)
+    }
+    if (parts.size() == 1) {
         return platform::trim(platform::part_text(d, parts[0], unformatted));
+    }
     // A multi-part section is the span from its first part to its last.
     const int begin = platform::offset_of(d, parts.front(), unformatted);
     int width = 0;
-    for (int p : parts)
+    for (int p : parts) {
         width += d.width[static_cast<std::size_t>(p)];
-    if (begin >= static_cast<int>(unformatted.size()))
+    }
+    if (begin >= static_cast<int>(unformatted.size())) {
         return {};
+    }
     return platform::trim(
         unformatted.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(width)));
 }
 
 std::string xk_format_field(short key, short section, const std::string& unformatted) {
-    if (key != kGLAccountKey)
+    if (key != kGLAccountKey) {
         return {};
+    }
     const AccountKeyDefinition& d = platform::xk_definition();
     const std::vector<int> parts = platform::parts_of(section);
     std::vector<std::string> texts;
     texts.reserve(parts.size());
-    for (int p : parts)
+    for (int p : parts) {
         texts.push_back(platform::part_text(d, p, unformatted));
+    }
     return platform::join_formatted(d, parts, texts);
 }
 
 std::string xk_unformat_field(short key, short section, const std::string& text) {
-    if (key != kGLAccountKey)
+    if (key != kGLAccountKey) {
         return {};
+    }
     const AccountKeyDefinition& d = platform::xk_definition();
-    if (text.find(d.separator) == std::string::npos)
+    if (text.find(d.separator) == std::string::npos) {
         return platform::trim_right(text);
+    }
     std::vector<std::string> pieces;
     std::size_t start = 0;
     for (;;) {
         std::size_t at = text.find(d.separator, start);
         pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos)
+        if (at == std::string::npos) {
             break;
+        }
         start = at + 1;
     }
     std::vector<int> present;
-    for (int p : platform::parts_of(section))
-        if (d.width[static_cast<std::size_t>(p)] > 0)
+    for (int p : platform::parts_of(section)) {
+        if (d.width[static_cast<std::size_t>(p)] > 0) {
             present.push_back(p);
+        }
+    }
     // A full account typed as a formatted base account alone.
     if (section == 0 && d.PrefixWidth() > 0) {
         const std::size_t baseParts = d.width[5] > 0 ? 2 : 1;
-        if (pieces.size() == baseParts)
+        if (pieces.size() == baseParts) {
             present = baseParts == 2 ? std::vector<int>{4, 5} : std::vector<int>{4};
+        }
     }
     std::string out;
-    for (std::size_t i = 0; i < present.size() && i < pieces.size(); ++i)
+    for (std::size_t i = 0; i < present.size() && i < pieces.size(); ++i) {
         out += platform::pad(platform::trim(pieces[i]), d.width[static_cast<std::size_t>(present[i])]);
+    }
     return platform::trim_right(out);
 }
 
 std::string xk_mask(short key, short section) {
-    if (key != kGLAccountKey)
+    if (key != kGLAccountKey) {
         return {};
+    }
     const AccountKeyDefinition& d = platform::xk_definition();
     std::string out;
     for (int p : platform::parts_of(section)) {
         const int width = d.width[static_cast<std::size_t>(p)];
-        if (width == 0)
+        if (width == 0) {
             continue;
-        if (!out.empty())
+        }
+        if (!out.empty()) {
             out += d.separator;
+        }
         out.append(static_cast<std::size_t>(width), 'X');
     }
     return out;
@@ -274,13 +313,16 @@ int xk_num_sections(short key) {
 
 void xk_valid_sections(short key, short, std::array<std::int16_t, 16>& flags) {
     flags.fill(0);
-    if (key != kGLAccountKey)
+    if (key != kGLAccountKey) {
         return;
+    }
     const AccountKeyDefinition& d = platform::xk_definition();
     for (short section = 0; section < 16; ++section) {
-        for (int p : platform::parts_of(section))
-            if (d.width[static_cast<std::size_t>(p)] > 0)
+        for (int p : platform::parts_of(section)) {
+            if (d.width[static_cast<std::size_t>(p)] > 0) {
                 flags[static_cast<std::size_t>(section)] = 1;
+            }
+        }
     }
 }
 

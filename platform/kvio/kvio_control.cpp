@@ -24,12 +24,14 @@ std::shared_ptr<platform::SqliteDb> store_of_file(short fileNumber) {
 kvioStatus::Status xc_get_control_def(xcControlDef& out) {
     out = xcControlDef{};
     auto db = platform::kvio_company_store();
-    if (!db)
+    if (!db) {
         return kvioStatus::NOT_OPEN;
+    }
     auto stmt =
         db->Prepare("SELECT company_name, accounting_method, fiscal_level FROM gl_control WHERE id = 1");
-    if (!stmt.Valid())
+    if (!stmt.Valid()) {
         return read_failed(*db, "control data");
+    }
     if (stmt.Row()) {
         out.company_name = stmt.Text(0);
         out.accounting_method = static_cast<short>(stmt.Int(1));
@@ -42,11 +44,13 @@ kvioStatus::Status xc_get_control_def(xcControlDef& out) {
 kvioStatus::Status xc_get_section_def(short section, xcSectionDef& out) {
     out = xcSectionDef{};
     auto db = platform::kvio_company_store();
-    if (!db)
+    if (!db) {
         return kvioStatus::NOT_OPEN;
+    }
     auto stmt = db->Prepare("SELECT description FROM gl_budget_section WHERE section = ?");
-    if (!stmt.Valid())
+    if (!stmt.Valid()) {
         return read_failed(*db, "budget sections");
+    }
     stmt.Bind(1, section);
     if (stmt.Row()) {
         out.defined = 1;
@@ -65,31 +69,37 @@ kvioStatus::Status xk_description(short section, int, std::string& out, bool) {
 
 short xio_num(short fileNumber, int, int, const std::string& code) {
     auto db = store_of_file(fileNumber);
-    if (!db)
+    if (!db) {
         return -1;
+    }
     auto stmt = db->Prepare("SELECT field_no FROM gl_field_def WHERE code = ?");
     if (!stmt.Valid()) {
         read_failed(*db, "field definitions");
         return -1;
     }
     stmt.Bind(1, code);
-    if (stmt.Row())
+    if (stmt.Row()) {
         return static_cast<short>(stmt.Int(0));
-    if (stmt.Failed())
+    }
+    if (stmt.Failed()) {
         read_failed(*db, "field definitions");
+    }
     return -1;
 }
 
 kvioStatus::Status xio_get_fld_def(short fileNumber, short fieldNumber, kvioFieldDef* def, int, bool) {
-    if (!def)
+    if (!def) {
         return kvioStatus::NOT_FOUND;
+    }
     *def = kvioFieldDef{};
     auto db = store_of_file(fileNumber);
-    if (!db)
+    if (!db) {
         return kvioStatus::NOT_OPEN;
+    }
     auto stmt = db->Prepare("SELECT code, description, width FROM gl_field_def WHERE field_no = ?");
-    if (!stmt.Valid())
+    if (!stmt.Valid()) {
         return read_failed(*db, "field definitions");
+    }
     stmt.Bind(1, fieldNumber);
     if (stmt.Row()) {
         def->code = stmt.Text(0);
@@ -105,10 +115,12 @@ void x_get_headings(const std::string& text, int width, std::string& line1, int 
     line1.clear();
     line2.clear();
     std::string trimmed = text;
-    while (!trimmed.empty() && trimmed.back() == ' ')
+    while (!trimmed.empty() && trimmed.back() == ' ') {
         trimmed.pop_back();
-    while (!trimmed.empty() && trimmed.front() == ' ')
+    }
+    while (!trimmed.empty() && trimmed.front() == ' ') {
         trimmed.erase(trimmed.begin());
+    }
     if (width <= 0 || static_cast<int>(trimmed.size()) <= width) {
         line2 = trimmed;
     } else {
@@ -121,13 +133,17 @@ void x_get_headings(const std::string& text, int width, std::string& line1, int 
             line1 = trimmed.substr(0, cut);
             line2 = trimmed.substr(cut + 1);
         }
-        while (!line2.empty() && line2.front() == ' ')
+        while (!line2.empty() && line2.front() == ' ') {
             line2.erase(line2.begin());
-        if (static_cast<int>(line2.size()) > width)
+        }
+        if (static_cast<int>(line2.size()) > width) {
             line2.resize(static_cast<std::size_t>(width));
+        }
     }
-    if (size1 >= 0 && static_cast<int>(line1.size()) > size1)
+    if (size1 >= 0 && static_cast<int>(line1.size()) > size1) {
         line1.resize(static_cast<std::size_t>(size1));
-    if (size2 >= 0 && static_cast<int>(line2.size()) > size2)
+    }
+    if (size2 >= 0 && static_cast<int>(line2.size()) > size2) {
         line2.resize(static_cast<std::size_t>(size2));
+    }
 }

@@ -58,8 +58,9 @@ kvioStatus::Status kvioCursor::Take(kvioStatus::Status status, bool exact) {
         const auto& row = m_walk.Row();
         const std::string key = row.Text(0);
         if (m_keyNumber == kAccountKey && m_store && platform::account_refused(*m_store, key)) {
-            if (exact)
+            if (exact) {
                 return kvioStatus::NOT_FOUND;
+            }
             status = m_walk.Next();
             continue;
         }

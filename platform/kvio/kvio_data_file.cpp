@@ -39,10 +39,13 @@ const std::string& kvio_company_folder() {
 }
 
 const kvioFile* kvio_find_open_file(const std::string& folder) {
-    for (const auto& [number, files] : registry())
-        for (const kvioFile* file : files)
-            if (file->IsOpen() && file->Folder() == folder)
+    for (const auto& [number, files] : registry()) {
+        for (const kvioFile* file : files) {
+            if (file->IsOpen() && file->Folder() == folder) {
                 return file;
+            }
+        }
+    }
     return nullptr;
 }
 
@@ -77,13 +80,16 @@ bool kvioFile::IsOpen() const {
 
 kvioStatus::Status kvioFile::Open() {
     Close();
-    if (m_fileType != "GLM")
+    if (m_fileType != "GLM") {
         return kvioStatus::OPEN_FAILED;
-    if (m_folder.empty())
+    }
+    if (m_folder.empty()) {
         return kvioStatus::OPEN_FAILED;
+    }
     const std::string path = m_folder + "/" + platform::Company::kDatabaseName;
-    if (!platform::is_regular_file(path))
+    if (!platform::is_regular_file(path)) {
         return kvioStatus::OPEN_FAILED;
+    }
     auto store = std::make_shared<platform::SqliteDb>();
     auto mode =
         m_openMode == ReadOnly ? platform::SqliteDb::Mode::ReadOnly : platform::SqliteDb::Mode::ReadWrite;
@@ -106,8 +112,9 @@ kvioStatus::Status kvioFile::Close() {
     if (m_registered) {
         auto& list = platform::registry()[m_fileNumber];
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (list.empty())
+        if (list.empty()) {
             platform::registry().erase(m_fileNumber);
+        }
         m_registered = false;
     }
     m_store.reset();
@@ -115,8 +122,9 @@ kvioStatus::Status kvioFile::Close() {
 }
 
 kvioStatus::Status kvioFile::Create() {
-    if (m_folder.empty())
+    if (m_folder.empty()) {
         return kvioStatus::OPEN_FAILED;
+    }
     platform::SqliteDb db;
     if (!db.Open(m_folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::Create) ||
         !platform::kvio_create_schema(db)) {
@@ -152,8 +160,9 @@ kvioStatus::Status kvioFile::Remove() {
 
 const kvioFile* xio_find_file(short fileNumber) {
     auto it = platform::registry().find(fileNumber);
-    if (it == platform::registry().end() || it->second.empty())
+    if (it == platform::registry().end() || it->second.empty()) {
         return nullptr;
+    }
     return it->second.back();
 }
 

@@ -26,8 +26,9 @@ platform::SqliteStmt& IndexWalk::Statement(Seek seek) {
         return it->second;
     }
     std::string params = "(";
-    for (int i = 0; i < m_keyCount; ++i)
+    for (int i = 0; i < m_keyCount; ++i) {
         params += i ? ", ?" : "?";
+    }
     params += ")";
     std::string sql = m_select;
     switch (seek) {
@@ -50,41 +51,50 @@ platform::SqliteStmt& IndexWalk::Statement(Seek seek) {
 kvioStatus::Status IndexWalk::Fetch(Seek seek, const Key& key) {
     m_current = nullptr;
     m_atEnd = false;
-    if (!m_db)
+    if (!m_db) {
         return walk_failure(nullptr);
+    }
     platform::SqliteStmt& stmt = Statement(seek);
-    if (!stmt.Valid())
+    if (!stmt.Valid()) {
         return walk_failure(m_db.get());
+    }
     if (seek != Seek::First) {
         int index = 1;
         for (const KeyValue& value : key) {
-            if (const auto* n = std::get_if<std::int64_t>(&value))
+            if (const auto* n = std::get_if<std::int64_t>(&value)) {
                 stmt.Bind(index++, *n);
-            else
+            } else {
                 stmt.Bind(index++, std::get<std::string>(value));
+            }
         }
     }
     m_current = &stmt;
     m_currentSeek = seek;
     m_rowKey = key;
-    if (stmt.Row())
+    if (stmt.Row()) {
         return kvioStatus::OK;
+    }
     m_current = nullptr;
     m_atEnd = true;
-    if (stmt.Failed())
+    if (stmt.Failed()) {
         return walk_failure(m_db.get());
+    }
     return seek == Seek::EQ ? kvioStatus::NOT_FOUND : kvioStatus::AT_END;
 }
 
 kvioStatus::Status IndexWalk::Next() {
-    if (m_atEnd)
+    if (m_atEnd) {
         return kvioStatus::AT_END;
-    if (!m_current)
+    }
+    if (!m_current) {
         return Fetch(Seek::First, {});
-    if (m_currentSeek == Seek::EQ)
+    }
+    if (m_currentSeek == Seek::EQ) {
         return Fetch(Seek::GT, m_rowKey); // an exact fetch has no walk to continue
-    if (m_current->Row())
+    }
+    if (m_current->Row()) {
         return kvioStatus::OK;
+    }
     const bool failed = m_current->Failed();
     m_current = nullptr;
     m_atEnd = true;

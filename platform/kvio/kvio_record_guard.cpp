@@ -24,8 +24,9 @@ std::string folder_of_store(const SqliteDb& db) {
 std::string leading_key(const std::string& key, int parts) {
     std::string account = key;
     const auto width = static_cast<std::size_t>(xk_definition().TotalWidth());
-    if (account.size() < width)
+    if (account.size() < width) {
         account.resize(width, ' ');
+    }
     const short section = parts == 1 ? 1 : parts == 2 ? 9 : 10;
     return xk_get_section(kGLAccountKey, section, account);
 }
@@ -42,35 +43,43 @@ bool some_deepest_granted(SqliteDb& db, const RecordSecurityRights& rights, int 
     stmt.Bind(1, levels).Bind(2, static_cast<std::int64_t>(key.size())).Bind(3, key);
     while (stmt.Row()) {
         const std::string deeper = stmt.Text(0);
-        if (equalsNoCase(leading_key(deeper, level), key) && rights.Granted(levels, deeper))
+        if (equalsNoCase(leading_key(deeper, level), key) && rights.Granted(levels, deeper)) {
             return true;
+        }
     }
-    if (stmt.Failed())
+    if (stmt.Failed()) {
         kvio_log("record security: the prefixes of " + db.Path() + " cannot be read: " + db.LastError());
+    }
     return false;
 }
 } // namespace
 
 bool prefix_refused(SqliteDb& db, int level, const std::string& key) {
-    if (guard())
+    if (guard()) {
         return guard()(level, key);
+    }
     const auto rights = record_security_rights(folder_of_store(db));
-    if (!rights->Restricts(kGLMasterFileType))
+    if (!rights->Restricts(kGLMasterFileType)) {
         return false;
-    if (rights->Granted(level, key))
+    }
+    if (rights->Granted(level, key)) {
         return false;
+    }
     const int levels = xk_num_sections(kGLAccountKey);
-    if (level >= levels)
+    if (level >= levels) {
         return true;
+    }
     return !some_deepest_granted(db, *rights, level, key, levels);
 }
 
 bool account_refused(SqliteDb& db, const std::string& accountKey) {
     const int levels = xk_num_sections(kGLAccountKey);
-    if (levels == 0)
+    if (levels == 0) {
         return false;
-    if (!guard() && !record_security_rights(folder_of_store(db))->Restricts(kGLMasterFileType))
+    }
+    if (!guard() && !record_security_rights(folder_of_store(db))->Restricts(kGLMasterFileType)) {
         return false;
+    }
     return prefix_refused(db, levels, leading_key(accountKey, levels));
 }
 
@@ -83,11 +92,13 @@ bool prefix_refused(int level, const std::string& key) {
 }
 
 bool account_refused(const std::string& accountKey) {
-    if (!guard())
+    if (!guard()) {
         return false;
+    }
     const int levels = xk_num_sections(kGLAccountKey);
-    if (levels == 0)
+    if (levels == 0) {
         return false;
+    }
     const short section = levels == 1 ? 1 : levels == 2 ? 9 : 10;
     return guard()(levels, xk_get_section(kGLAccountKey, section, accountKey));
 }

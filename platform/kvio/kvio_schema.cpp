@@ -70,11 +70,13 @@ bool kvio_create_schema(SqliteDb& db) {
 
 std::shared_ptr<SqliteDb> kvio_company_store() {
     const std::string& folder = kvio_company_folder();
-    if (folder.empty())
+    if (folder.empty()) {
         return nullptr;
+    }
     // Prefer the store of a data file already open on the folder.
-    if (const kvioFile* file = kvio_find_open_file(folder))
+    if (const kvioFile* file = kvio_find_open_file(folder)) {
         return file->Store();
+    }
     // No data file is open on it: a connection of its own, for this question only, so that a
     // company folder made again under the same name is never read through a stale connection.
     auto db = std::make_shared<SqliteDb>();

@@ -56,8 +56,9 @@ bool file_exists(const std::string& path) {
 }
 
 std::string trim_right(std::string text) {
-    while (!text.empty() && text.back() == ' ')
+    while (!text.empty() && text.back() == ' ') {
         text.pop_back();
+    }
     return text;
 }
 
@@ -65,16 +66,19 @@ std::string trim_right(std::string text) {
 std::string leading_parts(const std::string& key, int parts) {
     const AccountKeyDefinition& def = xk_definition();
     std::size_t width = 0;
-    for (int s = 1; s <= parts && s <= 3; ++s)
+    for (int s = 1; s <= parts && s <= 3; ++s) {
         width += static_cast<std::size_t>(def.width[static_cast<std::size_t>(s)]);
+    }
     return trim_right(key.substr(0, std::min(width, key.size())));
 }
 
 bool in_grant(const RlsGrant& grant, const std::string& key) {
-    if (!grant.from.empty() && compare_prefix_keys(key, grant.from) < 0)
+    if (!grant.from.empty() && compare_prefix_keys(key, grant.from) < 0) {
         return false;
-    if (!grant.to.empty() && compare_prefix_keys(key, grant.to) > 0)
+    }
+    if (!grant.to.empty() && compare_prefix_keys(key, grant.to) > 0) {
         return false;
+    }
     return true;
 }
 
@@ -91,8 +95,9 @@ bool read_switches(const std::string& folder, std::vector<std::string>& enabled,
         return false;
     }
     if (!exists.Row()) {
-        if (!exists.Failed())
+        if (!exists.Failed()) {
             return true; // a company made before record security was set up: off
+        }
         why = db.LastError();
         return false;
     }
@@ -101,8 +106,9 @@ bool read_switches(const std::string& folder, std::vector<std::string>& enabled,
         why = db.LastError();
         return false;
     }
-    while (stmt.Row())
+    while (stmt.Row()) {
         enabled.push_back(toUpper(stmt.Text(0)));
+    }
     if (stmt.Failed()) {
         why = db.LastError();
         return false;
@@ -141,8 +147,9 @@ bool read_rights(const std::string& path, const std::string& login, bool& privil
         return false;
     }
     stmt.Bind(1, login);
-    while (stmt.Row())
+    while (stmt.Row()) {
         grants.push_back({static_cast<int>(stmt.Int(0)), stmt.Text(1), stmt.Text(2)});
+    }
     if (stmt.Failed()) {
         why = db.LastError();
         return false;
@@ -152,37 +159,45 @@ bool read_rights(const std::string& path, const std::string& login, bool& privil
 
 // The folder of the file open under a number, else the current company's.
 std::string folder_of_file(short fileNumber) {
-    if (const kvioFile* file = xio_find_file(fileNumber); file && file->IsOpen() && !file->Folder().empty())
+    if (const kvioFile* file = xio_find_file(fileNumber); file && file->IsOpen() && !file->Folder().empty()) {
         return file->Folder();
+    }
     return kvio_company_folder();
 }
 
 } // namespace
 
 int compare_prefix_keys(const std::string& a, const std::string& b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return a.size() < b.size() ? -1 : 1;
+    }
     return compareNoCase(a, b);
 }
 
 bool RecordSecurityRights::Enabled(const std::string& fileType) const {
     const std::string type = toUpper(fileType);
-    for (const std::string& t : m_enabledTypes)
-        if (t == type)
+    for (const std::string& t : m_enabledTypes) {
+        if (t == type) {
             return true;
+        }
+    }
     return false;
 }
 
 bool RecordSecurityRights::Granted(int level, const std::string& key) const {
-    if (level < 1 || level > 3 || key.empty())
+    if (level < 1 || level > 3 || key.empty()) {
         return false;
+    }
     for (int d = 1; d <= level; ++d) {
         const std::string part = d == level ? key : leading_parts(key, d);
-        if (part.empty())
+        if (part.empty()) {
             continue;
-        for (const RlsGrant& grant : m_grants)
-            if (grant.authDef == d && in_grant(grant, part))
+        }
+        for (const RlsGrant& grant : m_grants) {
+            if (grant.authDef == d && in_grant(grant, part)) {
                 return true;
+            }
+        }
     }
     return false;
 }
@@ -198,8 +213,9 @@ std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const st
         rights->m_enabledTypes = {toUpper(kGLMasterFileType)};
         return rights;
     }
-    if (rights->m_enabledTypes.empty())
+    if (rights->m_enabledTypes.empty()) {
         return rights;
+    }
     const std::string path = folder + "/" + kSecurityStoreName;
     bool privileged = false;
     std::string name;
@@ -218,8 +234,9 @@ std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const st
 std::shared_ptr<const RecordSecurityRights> record_security_rights(const std::string& folder) {
     std::lock_guard lock(g_mutex);
     auto& slot = g_rights[folder];
-    if (!slot)
+    if (!slot) {
         slot = load_record_security_rights(folder);
+    }
     return slot;
 }
 
@@ -269,8 +286,9 @@ bool open_rights_store(const std::string& folder, SqliteDb& db, std::string& err
     }
     // Readable by every operator, writable by its owner only: an operator who could write it could
     // make himself privileged.
-    if (fresh)
+    if (fresh) {
         ::chmod(path.c_str(), 0644);
+    }
     return true;
 }
 } // namespace
@@ -282,8 +300,9 @@ bool rls_add_operator(const std::string& folder, const std::string& login, const
         return false;
     }
     SqliteDb db;
-    if (!open_rights_store(folder, db, error))
+    if (!open_rights_store(folder, db, error)) {
         return false;
+    }
     auto stmt = db.Prepare("INSERT INTO operator (login, display_name, privileged) VALUES (?, ?, ?) "
                            "ON CONFLICT (login) DO UPDATE SET display_name = excluded.display_name, "
                            "privileged = excluded.privileged");
@@ -306,8 +325,9 @@ bool rls_add_grant(const std::string& folder, const std::string& login, int auth
         return false;
     }
     SqliteDb db;
-    if (!open_rights_store(folder, db, error))
+    if (!open_rights_store(folder, db, error)) {
         return false;
+    }
     auto known = db.Prepare("SELECT 1 FROM operator WHERE login = ?");
     if (!known.Valid() || !known.Bind(1, login).Row()) {
         error = known.Failed() || !known.Valid() ? "the operators cannot be read: " + db.LastError()
@@ -327,23 +347,26 @@ bool rls_add_grant(const std::string& folder, const std::string& login, int auth
 
 short xio_rls_get_enabled_state(xio_rls_enabled_def& def, bool) {
     const std::string folder = platform::folder_of_file(def.file_number);
-    if (folder.empty())
+    if (folder.empty()) {
         return 0; // no company: nothing to read, nothing to protect
+    }
     const std::string type(def.file_type, ::strnlen(def.file_type, sizeof def.file_type));
     return platform::record_security_rights(folder)->Enabled(type) ? 1 : 0;
 }
 
 bool xs_privileged_operator() {
     const std::string& folder = platform::kvio_company_folder();
-    if (folder.empty())
+    if (folder.empty()) {
         return false;
+    }
     return platform::record_security_rights(folder)->Privileged();
 }
 
 short xio_get_def(short fileNumber, xio_file_def* def, short) {
     const kvioFile* file = xio_find_file(fileNumber);
-    if (!def || !file || !file->IsOpen())
+    if (!def || !file || !file->IsOpen()) {
         return kvioStatus::NOT_OPEN;
+    }
     def->file_type = file->FileType();
     def->auth_def_count = platform::equalsNoCase(file->FileType(), platform::kGLMasterFileType)
                               ? static_cast<short>(xk_num_sections(kGLAccountKey))

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "gl/general_print_info.h"
 #include "gl/account_keys.h"
+#include "gl/general_print_info.h"
 #include "gl/glm_data_file.h"
 #include "platform/core/account_key.h"
 #include "platform/core/plugin_registry.h"

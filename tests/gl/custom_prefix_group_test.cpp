@@ -37,8 +37,9 @@ class CustomGroups : public testing::Test {
 protected:
     // Partners 3 and 9 share 011020; 9 owns 011021, 3 owns 012030; 021040 lists nobody.
     PrefixLedger ledger{3, {"011020", "011021", "012030", "021040"}, 4, [](testsupport::LedgerBuilder& b) {
-                            for (const char* e : {"011020", "011021", "012030", "021040"})
+                            for (const char* e : {"011020", "011021", "012030", "021040"}) {
                                 b.Entity(e, 2025, 1);
+                            }
                             b.Partner(3, "Three").Partner(7, "Seven").Partner(9, "Nine");
                             b.Share("011020", 1, 3, 50000000).Share("011020", 2, 9, 50000000);
                             b.Share("011021", 1, 9, 100000000).Share("012030", 1, 3, 100000000);

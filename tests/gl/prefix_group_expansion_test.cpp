@@ -105,8 +105,9 @@ TEST(StandardGroups, NotUnderstoodCombinations) {
             SCOPED_TRACE(testing::Message() << "criteria " << criteria << (background ? " background" : ""));
             KVGetApp()->SetBackground(background);
             testsupport::ScriptedMessageBox box;
-            if (!background)
+            if (!background) {
                 box.answer(IDOK);
+            }
             StmtPrefixInfoList out;
             bool not_understood = false;
             EXPECT_EQ(evaluate_prefix_group(group(criteria, 1), &out, ledger.Glm(), &not_understood), 0);

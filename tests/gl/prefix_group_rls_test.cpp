@@ -52,9 +52,10 @@ void expect_chains_lead_forward(const RLSPrefixCacheManager& cache) {
 
 std::string verdicts(const RLSPrefixCacheManager& cache) {
     std::string out;
-    for (const auto& [key, object] : cache.Objects())
+    for (const auto& [key, object] : cache.Objects()) {
         out += key + "=" + std::to_string(object->m_authorization) + "/" +
                std::to_string(object->m_existence) + " ";
+    }
     return out;
 }
 
@@ -269,8 +270,9 @@ ZVDesignItem* add_item(DesignItemList& items, const std::string& name) {
 TEST_F(PrefixGroupsUnderSecurity, ReconcileDropsDesignsThatNeedAGroup) {
     Start();
     RLSStatementDesignCacheManager& designs = *manager->getStatementDesignCM();
-    for (const char* n : {"Bal", "Inc"})
+    for (const char* n : {"Bal", "Inc"}) {
         designs.GetCacheObject(n)->m_usesBaseAccounts = true;
+    }
     std::vector<std::string> run = {"Pack.ZVN", "Bal.ZVD", "Inc.ZVD"};
     DesignItemList items;
     add_item(items, "Bal");
@@ -311,14 +313,16 @@ TEST_F(PrefixGroupsUnderSecurity, FilterKeepsOnlyAuthorisedDesigns) {
     RLSStatementDesignCacheManager& designs = *manager->getStatementDesignCM();
     designs.GetCacheObject("Good")->m_authorization = FULLY_AUTHORIZED;
     designs.GetCacheObject("Bad")->m_authorization = NOT_AUTHORIZED;
-    for (const char* n : {"EcGood", "EcBad"})
+    for (const char* n : {"EcGood", "EcBad"}) {
         designs.GetCacheObject(n)->m_entityComparison = true;
+    }
     designs.GetCacheObject("EcGood")->m_authorization = FULLY_AUTHORIZED;
     designs.GetCacheObject("EcBad")->m_authorization = PARTIALLY_AUTHORIZED;
     std::vector<std::string> run = {"Good.ZVD", "Bad.ZVD", "EcGood.ZVD", "EcBad.ZVD"};
     DesignItemList items;
-    for (const char* n : {"Good", "Bad", "EcGood", "EcBad"})
+    for (const char* n : {"Good", "Bad", "EcGood", "EcBad"}) {
         add_item(items, n);
+    }
     ECGroupList ec;
     for (const char* n : {"EcGood", "EcBad"}) {
         ec.push_back(std::make_unique<ZVECGroupEntry>());

@@ -35,19 +35,23 @@ public:
             for (std::size_t n = 2; n <= p.size(); n += 2) {
                 const std::string key = p.substr(0, n);
                 bool seen = false;
-                for (const std::string& m : made)
+                for (const std::string& m : made) {
                     seen = seen || m == key;
-                if (seen)
+                }
+                if (seen) {
                     continue;
+                }
                 made.push_back(key);
                 b.Prefix(key.substr(0, 2), n >= 4 ? key.substr(2, 2) : "", n >= 6 ? key.substr(4, 2) : "");
             }
-            if (static_cast<int>(p.size()) == 2 * levels)
+            if (static_cast<int>(p.size()) == 2 * levels) {
                 b.Account(p.substr(0, 2), levels >= 2 ? p.substr(2, 2) : "",
                           levels >= 3 ? p.substr(4, 2) : "", "1000", "", "Cash " + p, 1);
+            }
         }
-        if (more)
+        if (more) {
             more(b);
+        }
         b.Build();
         m_glm = std::make_unique<GlmDataFile>(kFileNumber, kvioFile::ReadOnly, kvioFile::Shared);
     }
@@ -81,8 +85,9 @@ inline std::string row_text(const PrefixPartner& row) {
         }
         out << ':' << row.m_share;
     }
-    if (row.m_authorisation != 4)
+    if (row.m_authorisation != 4) {
         out << '!' << row.m_authorisation;
+    }
     return out.str();
 }
 

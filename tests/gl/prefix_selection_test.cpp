@@ -108,9 +108,10 @@ TEST(PrefixSelection, DropDesignFromRun) {
 
 std::vector<std::string> date_texts(const PrefixDateList& dates) {
     std::vector<std::string> out;
-    for (const auto& d : dates)
+    for (const auto& d : dates) {
         out.push_back(d->m_prefix_a + "." + d->m_prefix_b + "." + d->m_prefix_c + " p" +
                       std::to_string(d->m_period) + (d->m_thirteen_periods ? " 13" : " 12"));
+    }
     return out;
 }
 

@@ -40,11 +40,13 @@ void expect_golden(const std::string& rendering, const std::string& name) {
 bool has_line(const std::string& rendering, const std::string& line) {
     std::istringstream in(rendering);
     for (std::string row; std::getline(in, row);) {
-        while (!row.empty() && row.back() == ' ')
+        while (!row.empty() && row.back() == ' ') {
             row.pop_back();
+        }
         const auto start = row.find_first_not_of(' ');
-        if (start != std::string::npos && row.substr(start) == line)
+        if (start != std::string::npos && row.substr(start) == line) {
             return true;
+        }
     }
     return false;
 }
@@ -53,8 +55,9 @@ StmtPrefixInfoList statements(const std::string& group, const std::vector<std::v
     StmtPrefixInfoList list;
     for (const auto& keys : rows) {
         auto stmt = new_stmt_prefix_info(group, "");
-        for (const std::string& key : keys)
+        for (const std::string& key : keys) {
             add_prefix_row(stmt->rows, key.substr(0, 2), key.substr(2, 2), key.substr(4, 2), 0, 0, 0);
+        }
         list.push_back(std::move(stmt));
     }
     return list;
@@ -193,8 +196,9 @@ TEST_F(ErrorPageTest, DetailedPage) {
     const StmtPrefixInfoList before =
         statements("CORP", {{"011011", "021011"}, {"021011", "011022"}, {"021022"}, {"011011"}});
     RLSPrefixCacheManager& prefixes = *manager.getPrefixCM();
-    for (const char* key : {"011011", "011022", "021011", "021022"})
+    for (const char* key : {"011011", "011022", "021011", "021022"}) {
         prefixes.GetCacheObject(key)->CheckExistence(company.Glm());
+    }
     RLSPrefixGroupCacheObject* corp = manager.getPrefixGroupCM()->GetCacheObject("CORP", false);
     corp->SetExistence(EXISTS);
     corp->SetRemark("Corporate");

@@ -31,8 +31,9 @@ struct PrefixReads {
     std::map<std::string, int> exact;
     int WalkTotal() const {
         int n = 0;
-        for (const auto& [key, count] : walk)
+        for (const auto& [key, count] : walk) {
             n += count;
+        }
         return n;
     }
     void Clear() {
@@ -128,12 +129,13 @@ inline kvpoIObject* counting_c() {
 inline void register_counting_module() {
     platform::PluginFunctionTable table = ledgcore::factory_table();
     for (auto& [name, function] : table) {
-        if (name == ledgcore::kNewPrefixACursor)
+        if (name == ledgcore::kNewPrefixACursor) {
             function = reinterpret_cast<void*>(&counting_a);
-        else if (name == ledgcore::kNewPrefixBCursor)
+        } else if (name == ledgcore::kNewPrefixBCursor) {
             function = reinterpret_cast<void*>(&counting_b);
-        else if (name == ledgcore::kNewPrefixCCursor)
+        } else if (name == ledgcore::kNewPrefixCCursor) {
             function = reinterpret_cast<void*>(&counting_c);
+        }
     }
     platform::xdll_register_module(ledgcore::kModuleName, std::move(table));
 }
@@ -150,8 +152,9 @@ inline bool expected_visible(const std::vector<TestGrant>& grants, const std::st
     for (const TestGrant& g : grants) {
         const std::string part = platform::toUpper(abc.substr(0, 2 * static_cast<std::size_t>(g.def)));
         if ((g.from.empty() || part >= platform::toUpper(g.from)) &&
-            (g.to.empty() || part <= platform::toUpper(g.to)))
+            (g.to.empty() || part <= platform::toUpper(g.to))) {
             return true;
+        }
     }
     return false;
 }
@@ -170,9 +173,11 @@ public:
         std::vector<std::string> made;
         auto add = [&](const std::string& a, const std::string& bb, const std::string& c) {
             const std::string key = a + bb + c;
-            for (const std::string& m : made)
-                if (m == key)
+            for (const std::string& m : made) {
+                if (m == key) {
                     return;
+                }
+            }
             made.push_back(key);
             b.Prefix(a, bb, c, "Prefix " + key);
         };
@@ -202,11 +207,14 @@ public:
     void SetGrants(const std::vector<TestGrant>& grants) {
         std::string error;
         ::remove((m_company.folder() + "/" + platform::kSecurityStoreName).c_str());
-        if (!platform::rls_add_operator(m_company.folder(), "alice", "Alice", false, error))
+        if (!platform::rls_add_operator(m_company.folder(), "alice", "Alice", false, error)) {
             throw std::runtime_error(error);
-        for (const TestGrant& g : grants)
-            if (!platform::rls_add_grant(m_company.folder(), "alice", g.def, g.from, g.to, error))
+        }
+        for (const TestGrant& g : grants) {
+            if (!platform::rls_add_grant(m_company.folder(), "alice", g.def, g.from, g.to, error)) {
                 throw std::runtime_error(error);
+            }
+        }
         m_grants = grants;
     }
 
@@ -217,8 +225,9 @@ public:
         settings.Get(false);
         settings.SetPrintErrorPage(print);
         settings.SetPrintEnhancedErrorInfo(detailed);
-        if (settings.Update() != kvioStatus::OK)
+        if (settings.Update() != kvioStatus::OK) {
             throw std::runtime_error("the error-page settings cannot be written");
+        }
     }
 
     // Starts a run: the manager initialised on the company's GL master file.

@@ -163,19 +163,25 @@ TEST_F(PrefixCacheTest, BackwardLinksAreRefused) {
 // and checks made from ascending from keys read each prefix at most once.
 TEST(PrefixCacheProperty, RangeVerdictsMatchTheGrants) {
     std::vector<std::string> universe;
-    for (const char* a : {"01", "02", "03"})
-        for (const char* b : {"10", "20"})
-            for (const char* c : {"11", "22", "33"})
+    for (const char* a : {"01", "02", "03"}) {
+        for (const char* b : {"10", "20"}) {
+            for (const char* c : {"11", "22", "33"}) {
                 universe.push_back(std::string(a) + b + c);
+            }
+        }
+    }
     for (unsigned seed = 1; seed <= 10; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(seed);
         std::vector<std::string> file;
-        for (const std::string& key : universe)
-            if (random() % 10 < 6)
+        for (const std::string& key : universe) {
+            if (random() % 10 < 6) {
                 file.push_back(key);
-        if (file.empty())
+            }
+        }
+        if (file.empty()) {
             file.push_back(universe.front());
+        }
         RlsCompany company(file);
         std::vector<TestGrant> grants;
         for (unsigned n = random() % 4; n > 0; --n) {
@@ -184,18 +190,21 @@ TEST(PrefixCacheProperty, RangeVerdictsMatchTheGrants) {
                 universe[random() % universe.size()].substr(0, 2 * static_cast<std::size_t>(def));
             std::string to =
                 universe[random() % universe.size()].substr(0, 2 * static_cast<std::size_t>(def));
-            if (to < from)
+            if (to < from) {
                 std::swap(from, to);
+            }
             grants.push_back({def, from, to});
         }
         company.SetGrants(grants);
 
         auto pick = [&](bool allowEmpty) -> std::string {
             const unsigned r = random() % 10;
-            if (allowEmpty && r == 0)
+            if (allowEmpty && r == 0) {
                 return "";
-            if (r < 4)
+            }
+            if (r < 4) {
                 return universe[random() % universe.size()].substr(0, 4) + "50"; // not in any file
+            }
             return universe[random() % universe.size()];
         };
         struct Check {
@@ -204,15 +213,18 @@ TEST(PrefixCacheProperty, RangeVerdictsMatchTheGrants) {
         std::vector<Check> checks;
         for (int i = 0; i < 25; ++i) {
             std::string from = pick(true), to = pick(true);
-            if (!from.empty() && !to.empty() && to < from)
+            if (!from.empty() && !to.empty() && to < from) {
                 std::swap(from, to);
+            }
             checks.push_back({from, to});
         }
         auto expected = [&](const Check& c) {
-            for (const std::string& key : file)
+            for (const std::string& key : file) {
                 if ((c.from.empty() || key >= c.from) && (c.to.empty() || key <= c.to) &&
-                    !company.Visible(key))
+                    !company.Visible(key)) {
                     return NOT_AUTHORIZED;
+                }
+            }
             return FULLY_AUTHORIZED;
         };
         for (bool detailed : {true, false}) {
@@ -221,34 +233,40 @@ TEST(PrefixCacheProperty, RangeVerdictsMatchTheGrants) {
             for (bool ascending : {false, true}) {
                 SCOPED_TRACE(ascending ? "ascending" : "random order");
                 std::vector<Check> order = checks;
-                if (ascending)
+                if (ascending) {
                     std::sort(order.begin(), order.end(),
                               [](const Check& a, const Check& b) { return a.from < b.from; });
+                }
                 RLSPrefixCacheManager& cache = *company.StartRun().getPrefixCM();
                 // Some prefixes judged first by exact fetches, as prefix-group statements do.
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 3; ++i) {
                     cache.GetCacheObject(universe[random() % universe.size()])->CheckExistence(company.Glm());
+                }
                 for (const Check& c : order) {
                     SCOPED_TRACE(c.from + ".." + c.to);
                     EXPECT_EQ(cache.CheckRange(c.from, c.to), expected(c));
                 }
                 for (const auto& [key, object] : cache.Objects()) {
                     const RLSPrefixCacheObject* next = object->GetNext();
-                    if (next == nullptr)
+                    if (next == nullptr) {
                         continue;
+                    }
                     auto first = std::upper_bound(file.begin(), file.end(), key);
-                    if (first == file.end())
+                    if (first == file.end()) {
                         EXPECT_TRUE(next->IsEndOfFile()) << key;
-                    else
+                    } else {
                         EXPECT_EQ(next->m_key, *first) << key;
+                    }
                 }
                 if (ascending) {
-                    for (const auto& [key, count] : prefix_reads().walk)
+                    for (const auto& [key, count] : prefix_reads().walk) {
                         EXPECT_LE(count, 1) << key;
+                    }
                 }
                 prefix_reads().Clear();
-                for (const Check& c : order)
+                for (const Check& c : order) {
                     EXPECT_EQ(cache.CheckRange(c.from, c.to), expected(c));
+                }
                 EXPECT_EQ(prefix_reads().WalkTotal(), 0) << "asking again reads nothing";
             }
         }

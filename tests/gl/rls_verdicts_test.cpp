@@ -22,42 +22,51 @@ using rlstest::TestGrant;
 
 std::vector<std::string> universe() {
     std::vector<std::string> keys;
-    for (const char* a : {"01", "02", "03"})
-        for (const char* b : {"10", "20"})
-            for (const char* c : {"11", "22", "33"})
+    for (const char* a : {"01", "02", "03"}) {
+        for (const char* b : {"10", "20"}) {
+            for (const char* c : {"11", "22", "33"}) {
                 keys.push_back(std::string(a) + b + c);
+            }
+        }
+    }
     return keys;
 }
 
 // Folded straight from the fixture: a range of A+B+C keys is refused when the file holds a key
 // in it that the grants do not cover.
 int expected_range(const RlsCompany& company, const std::string& from, const std::string& to) {
-    for (const std::string& key : company.Prefixes())
-        if ((from.empty() || key >= from) && (to.empty() || key <= to) && !company.Visible(key))
+    for (const std::string& key : company.Prefixes()) {
+        if ((from.empty() || key >= from) && (to.empty() || key <= to) && !company.Visible(key)) {
             return NOT_AUTHORIZED;
+        }
+    }
     return FULLY_AUTHORIZED;
 }
 
 int expected_prefix(const RlsCompany& company, const std::string& key) {
-    for (const std::string& k : company.Prefixes())
-        if (k == key)
+    for (const std::string& k : company.Prefixes()) {
+        if (k == key) {
             return company.Visible(key) ? FULLY_AUTHORIZED : NOT_AUTHORIZED;
+        }
+    }
     return NOT_AUTHORIZED; // not in the file
 }
 
 void merge2(int& stored, int incoming) {
-    if (incoming == IO_FAILURE || stored == AUTHORIZATION_NOT_VERIFIED)
+    if (incoming == IO_FAILURE || stored == AUTHORIZATION_NOT_VERIFIED) {
         stored = incoming == PARTIALLY_AUTHORIZED ? NOT_AUTHORIZED : incoming;
-    else if (stored == FULLY_AUTHORIZED && incoming != FULLY_AUTHORIZED &&
-             incoming != AUTHORIZATION_NOT_VERIFIED)
+    } else if (stored == FULLY_AUTHORIZED && incoming != FULLY_AUTHORIZED &&
+               incoming != AUTHORIZATION_NOT_VERIFIED) {
         stored = NOT_AUTHORIZED;
+    }
 }
 
 void merge3(int& stored, int incoming) {
-    if (stored == AUTHORIZATION_NOT_VERIFIED || incoming == IO_FAILURE)
+    if (stored == AUTHORIZATION_NOT_VERIFIED || incoming == IO_FAILURE) {
         stored = incoming;
-    else if (incoming != AUTHORIZATION_NOT_VERIFIED && incoming != stored)
+    } else if (incoming != AUTHORIZATION_NOT_VERIFIED && incoming != stored) {
         stored = PARTIALLY_AUTHORIZED;
+    }
 }
 
 // On random grants over a three-level ledger, every verdict of a run (single prefixes, account
@@ -69,29 +78,34 @@ TEST(RecordSecurityVerdicts, MatchTheGrantsOverRandomFixtures) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 random(std::mt19937::result_type{seed} * 7919u);
         std::vector<std::string> file;
-        for (const std::string& key : keys)
-            if (random() % 10 < 7)
+        for (const std::string& key : keys) {
+            if (random() % 10 < 7) {
                 file.push_back(key);
+            }
+        }
         RlsCompany company(file, seed % 2 == 0);
         std::vector<TestGrant> grants;
         for (unsigned n = random() % 4 + 1; n > 0; --n) {
             const int def = static_cast<int>(random() % 3) + 1;
             std::string from = keys[random() % keys.size()].substr(0, 2 * static_cast<std::size_t>(def));
             std::string to = keys[random() % keys.size()].substr(0, 2 * static_cast<std::size_t>(def));
-            if (to < from)
+            if (to < from) {
                 std::swap(from, to);
+            }
             grants.push_back({def, from, to});
         }
         company.SetGrants(grants);
         auto account = [&](bool allowEmpty) -> std::string {
-            if (allowEmpty && random() % 8 == 0)
+            if (allowEmpty && random() % 8 == 0) {
                 return "";
+            }
             return keys[random() % keys.size()] + (random() % 2 ? "1000" : "9999");
         };
         auto range = [&]() {
             std::string from = account(true), to = account(true);
-            if (!from.empty() && !to.empty() && to < from)
+            if (!from.empty() && !to.empty() && to < from) {
                 std::swap(from, to);
+            }
             return IOAcctRangeClass(IOAcctRangeClass::FullAccounts, from, to);
         };
         auto expected_of = [&](const IOAcctRangeClass& r) {
@@ -196,8 +210,9 @@ TEST(RecordSecurityVerdicts, MatchTheGrantsOverRandomFixtures) {
         merge2(designExpected, groupExpected["East"]);
         merge2(designExpected, accumCases[0].expected);
         merge2(designExpected, accumCases[1].expected);
-        if (designExpected == AUTHORIZATION_NOT_VERIFIED)
+        if (designExpected == AUTHORIZATION_NOT_VERIFIED) {
             designExpected = FULLY_AUTHORIZED;
+        }
         RLSStatementDesignCacheObject* object =
             manager.getStatementDesignCM()->GetCacheObjectForDesign(&design);
         ASSERT_NE(object, nullptr);
@@ -316,8 +331,9 @@ TEST_F(RecordSecurityRun, NoGrantsUnreadableRightsAndSwitchOff) {
         const std::string rights = company.Folder() + "/security.sqlite";
         if (c.rightsBytes != nullptr) {
             ::remove(rights.c_str());
-            if (*c.rightsBytes != '\0')
+            if (*c.rightsBytes != '\0') {
                 testsupport::writeBytes(rights, c.rightsBytes);
+            }
         }
         testsupport::RecordingLog log;
         RLSCacheManager& manager = company.StartRun();
@@ -341,8 +357,9 @@ TEST_F(RecordSecurityRun, NoGrantsUnreadableRightsAndSwitchOff) {
     EXPECT_FALSE(changer.getSwitched());
     PrefixCCursor all(kvAlpha(""), company.Glm());
     int seen = 0;
-    for (auto s = all.FetchFirst(false); s == kvioStatus::OK; s = all.FetchNext(false))
+    for (auto s = all.FetchFirst(false); s == kvioStatus::OK; s = all.FetchNext(false)) {
         ++seen;
+    }
     EXPECT_EQ(seen, 3) << "every prefix shows";
 }
 

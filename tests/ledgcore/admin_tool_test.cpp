@@ -1,8 +1,8 @@
 // The data tool as a user runs it: the demo company on a fresh folder, then an import with one bad
 // row, which names the line and leaves the company as it was.
 
-#include "tests/support/admin_tool.h"
 #include "tests/ledgcore/ledger_test_util.h"
+#include "tests/support/admin_tool.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/temp_company.h"
 
@@ -73,12 +73,14 @@ using WalkedAccount = std::tuple<std::string, unsigned short, double, double>;
 std::vector<WalkedAccount> walk_accounts(const std::string& folder, short fileNumber) {
     std::vector<WalkedAccount> accounts;
     auto file = testsupport::open_ledger(folder, fileNumber);
-    if (!file)
+    if (!file) {
         return accounts;
+    }
     auto c = ledgtest::account_cursor(file.get());
-    for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false))
+    for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false)) {
         accounts.emplace_back(c->GetAccount().Text(), c->GetAccountType(),
                               c->GetAccrCurrentBalance().Value(1), c->GetCashYTDNet().Value(1));
+    }
     return accounts;
 }
 

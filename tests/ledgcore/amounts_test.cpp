@@ -17,8 +17,9 @@ namespace {
 void build(testsupport::LedgerBuilder& b, bool period13) {
     const int n = period13 ? 13 : 12;
     b.Key({0, 0, 0}, 4).Entity("", 2025, 3, period13);
-    if (period13)
+    if (period13) {
         b.Calendar("", 2024, 2, true);
+    }
     b.Account("", "", "", "1000", "", "Cash", 1);
     b.Balance("1000", 0, 2024, 100000, 555).Balance("1000", 1, 2024, 50000, 0);
     for (int p = 1; p <= n; ++p) {

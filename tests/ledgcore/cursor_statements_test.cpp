@@ -29,9 +29,10 @@ protected:
             for (const char* base : {"1000", "2000", "3000"}) {
                 const std::string account = std::string(prefix) + base;
                 b.Account(prefix, "", "", base, "", "Account " + account, 1);
-                for (int period = 1; period <= 12; ++period)
+                for (int period = 1; period <= 12; ++period) {
                     b.Activity(account, 0, 2025, period, std::int64_t{100} * period,
                                std::int64_t{200} * period);
+                }
             }
         }
         b.Build();
@@ -41,8 +42,9 @@ protected:
         sqlite3_trace_v2(m_file->Store()->Handle(), SQLITE_TRACE_STMT, &count_statement, &m_statements);
     }
     void TearDown() override {
-        if (m_file && m_file->Store())
+        if (m_file && m_file->Store()) {
             sqlite3_trace_v2(m_file->Store()->Handle(), 0, nullptr, nullptr);
+        }
     }
 
     // Statements run by `step`.
@@ -95,8 +97,9 @@ TEST_F(CursorStatements, SeeksRunOneStatementNextsAndGettersNone) {
                    c->GetAccrEndBalanceXYrsAgo(1).Value(1) + c->GetAccrFutureAct(1).Value(1);
             (void)c->GetTitle();
             (void)c->GetAccountType();
-            if (c->FetchNext(false) != kvioStatus::OK)
+            if (c->FetchNext(false) != kvioStatus::OK) {
                 break;
+            }
             walked.push_back(c->GetAccount().Text());
         }
     });

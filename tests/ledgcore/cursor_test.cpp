@@ -41,8 +41,9 @@ protected:
         for (int s = c->FetchFirst(false); s == kvioStatus::OK || s == kvioStatus::REFUSED;
              s = c->FetchNext(false)) {
             keys.push_back(c->GetPrefix().Text());
-            if (statuses)
+            if (statuses) {
                 statuses->push_back(s);
+            }
         }
         return keys;
     }
@@ -50,8 +51,9 @@ protected:
     std::vector<std::string> WalkAccounts() {
         auto c = ledgtest::account_cursor(m_file.get());
         std::vector<std::string> keys;
-        for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false))
+        for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false)) {
             keys.push_back(c->GetAccount().Text());
+        }
         return keys;
     }
 
@@ -144,8 +146,9 @@ TEST_F(LedgerCursors, AccountsBudgetsAndPartnersSeek) {
         ledgtest::make<glpoIPartnerCursor>(ledgcore::new_partner_cursor(), glpoInterface::kPartnerCursor);
     partners->Open(0L, m_file.get());
     std::vector<long> numbers;
-    for (int s = partners->FetchGE(false); s == kvioStatus::OK; s = partners->FetchNext(false))
+    for (int s = partners->FetchGE(false); s == kvioStatus::OK; s = partners->FetchNext(false)) {
         numbers.push_back(partners->GetPartnerNumber().Value());
+    }
     EXPECT_EQ(numbers, (std::vector<long>{2, 5, 9}));
     partners->Open(4L, m_file.get());
     EXPECT_EQ(partners->FetchEQ(false), kvioStatus::NOT_FOUND);
@@ -247,8 +250,9 @@ TEST(CalendarImport, AGapOrOverlapInAnEntitysCalendarIsRefused) {
         platform::SqliteDb db;
         ASSERT_TRUE(db.Open(b.Folder() + "/company.sqlite", platform::SqliteDb::Mode::ReadWrite));
         ledgcore::CsvTable table({"entity", "fiscal_year", "period", "begin_date", "end_date"});
-        for (const auto& row : c.rows)
+        for (const auto& row : c.rows) {
             table.Add(row);
+        }
         ledgcore::LedgerWriter writer(db);
         ledgcore::ImportError error;
         EXPECT_EQ(writer.Import(ledgcore::ImportKind::Calendars, table, "calendars.csv", error), c.ok)

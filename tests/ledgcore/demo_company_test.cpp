@@ -31,8 +31,9 @@ TEST(DemoCompany, BooksBalanceOnBothBasesInEveryPeriod) {
         ++accounts;
         const auto type = static_cast<unsigned short>(stmt.Int(1));
         types.insert(type);
-        if (type == ledgcore::kStatistical)
+        if (type == ledgcore::kStatistical) {
             continue;
+        }
         int size = 0;
         const void* data = stmt.Blob(2, &size);
         ledgcore::AccountActivity activity;
@@ -40,13 +41,15 @@ TEST(DemoCompany, BooksBalanceOnBothBasesInEveryPeriod) {
         if (type == ledgcore::kClearing) {
             EXPECT_TRUE(activity.IsEmpty()) << "the clearing account is left without balances";
         }
-        for (int basis = 0; basis < 2; ++basis)
-            for (int year = 2024; year <= 2025; ++year)
+        for (int basis = 0; basis < 2; ++basis) {
+            for (int year = 2024; year <= 2025; ++year) {
                 for (int period = 1; period <= 12; ++period) {
                     ledgcore::AmountReader r(activity, basis, ledgcore::is_income_statement_type(type),
                                              {year, period, 12});
                     totals[{basis, year, period}] += r.BalanceAt(year, period);
                 }
+            }
+        }
     }
     EXPECT_GE(accounts, 75);
     EXPECT_EQ(types.size(), 12u) << "every account type appears";
@@ -66,12 +69,14 @@ TEST(DemoCompany, TheModuleReadsItsCurrentBalancesAsBalancedAndItsPartnership) {
     auto cursor = ledgtest::account_cursor(file.get());
     std::int64_t accrual = 0, cash = 0, sales = 0;
     for (int s = cursor->FetchFirst(false); s == kvioStatus::OK; s = cursor->FetchNext(false)) {
-        if (cursor->GetAccountType() == ledgcore::kStatistical)
+        if (cursor->GetAccountType() == ledgcore::kStatistical) {
             continue;
+        }
         accrual += cursor->GetAccrCurrentBalance().Hundredths();
         cash += cursor->GetCashCurrentBalance().Hundredths();
-        if (cursor->GetAccountType() == ledgcore::kRevenue)
+        if (cursor->GetAccountType() == ledgcore::kRevenue) {
             sales += cursor->GetAccrCurrentBalance().Hundredths();
+        }
     }
     EXPECT_EQ(accrual, 0);
     EXPECT_EQ(cash, 0);

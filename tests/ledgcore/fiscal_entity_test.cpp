@@ -23,8 +23,9 @@ std::unique_ptr<kvioDataFile> build_level(testsupport::LedgerBuilder& b, int lev
         .Prefix("01", "10", "20")
         .Prefix("02", "10", "20");
     const char* entity = level == 2 ? "01" : level == 3 ? "0110" : level == 4 ? "011020" : nullptr;
-    if (entity)
+    if (entity) {
         b.Entity(entity, 2025, 4, false, "11-1111111").Calendar(entity, 2024, 2);
+    }
     b.Build();
     return testsupport::open_ledger(b.Folder(), kFile);
 }

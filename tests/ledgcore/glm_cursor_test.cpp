@@ -20,8 +20,9 @@ TEST(GlmCursor, WalksAccountsAndBaseAccountsAndPassesOverRefusedOnes) {
 
     kvioCursor accounts(*file, kvioCursor::kAccountKey);
     std::vector<std::string> seen;
-    for (int s = accounts.FetchFirst(false); s == kvioStatus::OK; s = accounts.FetchNext(false))
+    for (int s = accounts.FetchFirst(false); s == kvioStatus::OK; s = accounts.FetchNext(false)) {
         seen.push_back(accounts.Get("AACCT") + " " + accounts.Get("BSBASE"));
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"011000 1000", "012000 2000", "021000 1000"}));
     accounts.SetKey("011000");
     ASSERT_EQ(accounts.FetchEQ(false), kvioStatus::OK);
@@ -40,8 +41,9 @@ TEST(GlmCursor, WalksAccountsAndBaseAccountsAndPassesOverRefusedOnes) {
 
     platform::set_prefix_guard([](int, const std::string& key) { return key == "01"; });
     seen.clear();
-    for (int s = accounts.FetchFirst(false); s == kvioStatus::OK; s = accounts.FetchNext(false))
+    for (int s = accounts.FetchFirst(false); s == kvioStatus::OK; s = accounts.FetchNext(false)) {
         seen.push_back(accounts.Get("AACCT"));
+    }
     accounts.SetKey("011000");
     const int refused = accounts.FetchEQ(false);
     platform::set_prefix_guard({});

@@ -82,8 +82,9 @@ TEST(DataFiles, FieldDescriptionsAreUniqueAndUseXOnlyForTheHistoryYear) {
         EXPECT_EQ(def.description.find('X') != std::string::npos, history) << def.description;
     }
     for (const char* code :
-         {"AACCT", "ACBLY10", "AHCDP12", "BCPER13", "CY1P12", "ZVP13YC", "CQTDCR", "QTDACT"})
+         {"AACCT", "ACBLY10", "AHCDP12", "BCPER13", "CY1P12", "ZVP13YC", "CQTDCR", "QTDACT"}) {
         EXPECT_TRUE(codes.count(code)) << code;
+    }
 }
 
 TEST(DataFiles, HeaderRecordsRoundTripAndAReadOnlyFileRefusesUpdates) {

@@ -10,8 +10,9 @@ namespace ledgtest {
 
 struct Releaser {
     void operator()(kvpoIObject* object) const {
-        if (object)
+        if (object) {
             object->Release();
+        }
     }
 };
 
@@ -27,8 +28,9 @@ template <class Interface> Owned<Interface> make(kvpoIObject* object, short numb
     Owned<Interface> owned;
     owned.root.reset(object);
     void* out = nullptr;
-    if (object && object->GetInterface(kvpoInterfaceID("GL", number), &out))
+    if (object && object->GetInterface(kvpoInterfaceID("GL", number), &out)) {
         owned.ptr = static_cast<Interface*>(out);
+    }
     return owned;
 }
 

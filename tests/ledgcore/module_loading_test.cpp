@@ -72,8 +72,9 @@ TEST(ModuleLoading, TheLoadedModuleWalksAnAccountRange) {
     testsupport::TempDir dir;
     testsupport::LedgerBuilder b(dir.file("company"));
     b.Key({2, 0, 0}, 4).Prefix("01").Prefix("02");
-    for (const char* base : {"1000", "2000", "3000"})
+    for (const char* base : {"1000", "2000", "3000"}) {
         b.Account("01", "", "", base, "", "Title", 1).Account("02", "", "", base, "", "Title", 1);
+    }
     b.Build();
     auto file = testsupport::open_ledger(b.Folder());
 
@@ -86,8 +87,9 @@ TEST(ModuleLoading, TheLoadedModuleWalksAnAccountRange) {
     cursor->Open("011500", file.get());
     std::vector<std::string> seen;
     for (int s = cursor->FetchGE(false); s == kvioStatus::OK && cursor->GetAccount().Text() <= "022000";
-         s = cursor->FetchNext(false))
+         s = cursor->FetchNext(false)) {
         seen.push_back(cursor->GetAccount().Text());
+    }
     EXPECT_EQ(seen, (std::vector<std::string>{"012000", "013000", "021000", "022000"}));
 }
 

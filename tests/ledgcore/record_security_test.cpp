@@ -2,11 +2,11 @@
 // prefixes answer 23 with their key only; accounts and budgets under them are passed over, never
 // ending a walk; every policy value is enforced alike.
 
-#include "tests/support/admin_tool.h"
 #include "platform/core/account_key.h"
 #include "platform/kvio/kvio_cursor.h"
 #include "platform/security/record_security.h"
 #include "tests/ledgcore/ledger_test_util.h"
+#include "tests/support/admin_tool.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/operator_override.h"
 #include "tests/support/recording_log.h"
@@ -45,15 +45,17 @@ protected:
             .Prefix("03", "", "", "East")
             .Prefix("03", "40", "", "East works");
         b.Prefix("03", "40", "50", "Plant 50").Prefix("04", "", "", "West");
-        for (const char* c : {"20", "30"})
+        for (const char* c : {"20", "30"}) {
             b.Account("01", "10", c, "1000", "", "Cash", 1);
+        }
         b.Account("01", "10", "20", "2000", "", "Bank", 1);
         b.Account("02", "10", "20", "1000", "", "Cash", 1);
         b.Account("03", "40", "50", "1000", "", "Cash", 1);
         std::array<std::int64_t, 13> budget{};
         budget[0] = 100;
-        for (const char* account : {"0110201000", "0110301000", "0210201000", "0340501000"})
+        for (const char* account : {"0110201000", "0110301000", "0210201000", "0340501000"}) {
             b.Budget(2025, 1, account, 0, budget);
+        }
         b.Operator("alice").Grant("alice", 3, "011020", "011020").Grant("alice", 1, "03", "03");
         b.Operator("boss", true);
         b.Build();
@@ -85,8 +87,9 @@ protected:
     std::vector<std::string> WalkAccounts() {
         std::vector<std::string> keys;
         auto c = ledgtest::account_cursor(m_file.get());
-        for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false))
+        for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false)) {
             keys.push_back(c->GetAccount().Text());
+        }
         return keys;
     }
     std::vector<std::string> WalkBudgets() {
@@ -96,8 +99,9 @@ protected:
         c->Open(m_file.get());
         for (const char* account : {"0110201000", "0110301000", "0210201000", "0340501000"}) {
             c->SetBudgetRecordKey(kvNum<short>(2025), 1, kvAlpha(account));
-            if (c->FetchEQ(false) == kvioStatus::OK)
+            if (c->FetchEQ(false) == kvioStatus::OK) {
                 found.push_back(account);
+            }
         }
         return found;
     }
@@ -136,8 +140,9 @@ TEST_F(ModuleRecordSecurity, NoPolicyValueTurnsTheChecksOff) {
     Switch(true);
     for (RLS_AUTH_POLICY policy : {0, 1, 2, 3, 99, -1}) {
         SCOPED_TRACE(policy);
-        for (short def = 1; def <= 3; ++def)
+        for (short def = 1; def <= 3; ++def) {
             xio_rls_set_auth_policy(m_file->FileNum(), def, policy);
+        }
         EXPECT_EQ(WalkPrefixes(3).statuses, (std::vector<int>{kOk, kRefused, kRefused, kOk}));
         EXPECT_EQ(WalkAccounts(), (std::vector<std::string>{"0110201000", "0110202000", "0340501000"}));
     }
@@ -184,8 +189,9 @@ TEST_F(ModuleRecordSecurity, TheMasterFilesOwnCursorSkipsRefusedAccounts) {
     Switch(true);
     kvioCursor cursor(*m_file, kvioCursor::kAccountKey);
     std::vector<std::string> keys;
-    for (int s = cursor.FetchFirst(false); s == kvioStatus::OK; s = cursor.FetchNext(false))
+    for (int s = cursor.FetchFirst(false); s == kvioStatus::OK; s = cursor.FetchNext(false)) {
         keys.push_back(cursor.Get("AACCT"));
+    }
     EXPECT_EQ(keys, (std::vector<std::string>{"0110201000", "0110202000", "0340501000"}));
     cursor.SetKey("0210201000");
     EXPECT_EQ(cursor.FetchEQ(false), kvioStatus::NOT_FOUND);

@@ -14,11 +14,13 @@ LedgerBuilder::LedgerBuilder(const std::string& folder, int year) : m_folder(fol
     const bool exists = ::stat((folder + "/" + platform::Company::kDatabaseName).c_str(), &st) == 0;
     const ledgcore::Result made = exists ? ledgcore::init_company_ledger(folder, "Test company", year)
                                          : ledgcore::init_company(folder, "Test company", year);
-    if (!made)
+    if (!made) {
         throw std::runtime_error("test ledger: " + made.error());
+    }
     m_db = std::make_unique<platform::SqliteDb>();
-    if (!m_db->Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite))
+    if (!m_db->Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
         throw std::runtime_error("test ledger: " + m_db->LastError());
+    }
     m_writer = std::make_unique<ledgcore::LedgerWriter>(*m_db);
     Check(m_writer->Begin());
 }
@@ -26,8 +28,9 @@ LedgerBuilder::LedgerBuilder(const std::string& folder, int year) : m_folder(fol
 LedgerBuilder::~LedgerBuilder() = default;
 
 LedgerBuilder& LedgerBuilder::Check(const ledgcore::Result& result) {
-    if (!result)
+    if (!result) {
         throw std::runtime_error("test ledger refused: " + result.error());
+    }
     return *this;
 }
 
@@ -75,8 +78,9 @@ LedgerBuilder& LedgerBuilder::Account(const std::string& a, const std::string& b
 
 LedgerBuilder& LedgerBuilder::Activity(const std::string& account, int basis, int year, int period,
                                        std::int64_t net, std::int64_t debit) {
-    if (debit < 0)
+    if (debit < 0) {
         debit = net > 0 ? net : 0;
+    }
     return Check(m_writer->PostActivity(account, basis, year, period, net, debit));
 }
 
@@ -120,8 +124,9 @@ void LedgerBuilder::Build() {
 
 std::unique_ptr<kvioDataFile> open_ledger(const std::string& folder, short fileNumber) {
     auto file = std::make_unique<kvioDataFile>(kvioFile::ReadOnly, kvioFile::Shared, 0, 0);
-    if (file->PromptedOpen("GLM", fileNumber, folder, 0, false, false, false) != kvioStatus::OK)
+    if (file->PromptedOpen("GLM", fileNumber, folder, 0, false, false, false) != kvioStatus::OK) {
         throw std::runtime_error("test ledger: the GL master file of " + folder + " does not open");
+    }
     return file;
 }
 

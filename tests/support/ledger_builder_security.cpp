@@ -8,8 +8,9 @@ namespace testsupport {
 
 namespace {
 void check(bool ok, const std::string& error) {
-    if (!ok)
+    if (!ok) {
         throw std::runtime_error("test rights refused: " + error);
+    }
 }
 } // namespace
 
