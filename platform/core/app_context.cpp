@@ -5,6 +5,8 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/core/kv_task.h"
+
 namespace {
 
 std::mutex g_mutex;
@@ -32,6 +34,10 @@ void kvApplication::SetArgs(int argc, const char* const* argv) {
     for (int i = 0; i < argc; ++i) {
         m_args.emplace_back(argv[i] ? argv[i] : "");
     }
+}
+
+kvTask* kvApplication::FindTask(unsigned short id) const {
+    return platform::findTask(id);
 }
 
 kvApplication* KVGetApp() {

@@ -4,6 +4,7 @@
 #include <vector>
 
 class kvAppFrame;
+class kvTask;
 
 // How the application runs its commands: 0 interactively; 1 while a macro is being recorded; 2 while
 // a stored macro is being changed (its stored choices are shown preselected); 3 while a macro runs
@@ -31,6 +32,9 @@ public:
     virtual short ArgCount() const { return static_cast<short>(m_args.size()); }
     // The command-line words; entry 0 is the program, entry 1 the first word.
     virtual const std::vector<std::string>& ArgValue() const { return m_args; }
+
+    // The running task registered under `id` (the newest when several are); null when none is.
+    virtual kvTask* FindTask(unsigned short id) const;
 
     const std::string& AppCode() const { return m_appCode; }
     const std::string& Version() const { return m_version; }

@@ -1,6 +1,7 @@
 #include "platform/print/report_hub.h"
 
 #include "platform/core/command_log.h"
+#include "platform/core/kv_task.h"
 #include "platform/print/paint_backend.h"
 #include "platform/print/text_backend.h"
 
@@ -46,7 +47,24 @@ public:
         m_dialog->setMinimumDuration(500);
         QObject::connect(m_dialog.get(), &QProgressDialog::canceled,
                          [printer] { cancel_printer(printer, 2); });
+        // The running task's progress: the job's title with the task's text under it.
+        m_previousSink = platform::setProgressSink([this, title](int percent, const std::string& text) {
+            // A modal window's setValue pumps events, so it is called only when the value moves.
+            if (m_dialog->maximum() != 100) {
+                m_dialog->setRange(0, 100);
+            }
+            if (percent != m_dialog->value()) {
+                m_dialog->setValue(percent);
+            }
+            if (text != m_text) {
+                m_text = text;
+                m_dialog->setLabelText(qstring_from_cp1252(text.empty() ? title : title + "\n" + text));
+            }
+        });
     }
+    ~HubProgress() { platform::setProgressSink(std::move(m_previousSink)); }
+    HubProgress(const HubProgress&) = delete;
+    HubProgress& operator=(const HubProgress&) = delete;
     void poll() {
         const auto now = std::chrono::steady_clock::now();
         if (now - m_lastPump < kPumpInterval) {
@@ -59,6 +77,8 @@ public:
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
     std::chrono::steady_clock::time_point m_lastPump{};
+    platform::ProgressSink m_previousSink;
+    std::string m_text;
 };
 
 std::unique_ptr<PrintBackend> make_backend(const HubJobInfo& info, std::unique_ptr<QPrinter>& printer) {

@@ -1,20 +1,25 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/kv_task.h"
 #include "platform/print/print_line.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_hub.h"
 #include "platform/print/xpf_font.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 using platform::print::HubJobInfo;
@@ -296,3 +301,57 @@ TEST(HubOutput, AnUnwritableDocumentIsReportedAndStillCleanedUp) {
 }
 
 } // namespace
+
+namespace {
+
+struct ProgressSeen {
+    std::vector<std::string> labels;
+    std::vector<int> values;
+};
+
+QProgressDialog* hub_progress_window() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QProgressDialog*>(widget)) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+int progress_proc(_hub_job* job) {
+    auto* seen = static_cast<ProgressSeen*>(job->context);
+    kvTask task(6001);
+    for (const auto& [percent, text] :
+         std::vector<std::pair<int, std::string>>{{25, " copy 1 of 2"}, {75, " copy 2 of 2"}}) {
+        task.UpdateBackgroundStatus(percent, text);
+        if (QProgressDialog* dialog = hub_progress_window()) {
+            seen->labels.push_back(dialog->labelText().toStdString());
+            seen->values.push_back(dialog->value());
+        }
+    }
+    return 1;
+}
+
+void no_cleanup(void*) {}
+
+} // namespace
+
+// A running task's progress shows in the hub's progress window, under the job's title.
+TEST_F(HubTest, ProgressWindowShowsTheTasksProgress) {
+    testsupport::ensureApplication();
+    platform::print::HubSettings settings;
+    settings.progress = true;
+    platform::print::set_hub_settings(settings);
+    ProgressSeen seen;
+    xh_hub_def def;
+    def.command_id = 6001;
+    def.title = "Statement IncS";
+    def.print_proc = progress_proc;
+    def.cleanup_proc = no_cleanup;
+    def.context = &seen;
+    ASSERT_EQ(xh_process_hub(&def), kHubDone);
+    EXPECT_EQ(seen.labels,
+              (std::vector<std::string>{"Statement IncS\n copy 1 of 2", "Statement IncS\n copy 2 of 2"}));
+    EXPECT_EQ(seen.values, (std::vector<int>{25, 75}));
+    EXPECT_EQ(hub_progress_window(), nullptr);
+}
