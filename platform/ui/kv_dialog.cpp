@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -83,6 +84,28 @@ void kvDialog::EndDialog(int result) {
 QWidget* kvDialog::GetDlgItem(int id) const {
     const auto it = m_controls.find(id);
     return it == m_controls.end() ? nullptr : it->second;
+}
+
+bool kvDialog::ReplaceDlgItem(int id, QWidget* control) {
+    QWidget* old = GetDlgItem(id);
+    if (old == nullptr || control == nullptr) {
+        return false;
+    }
+    QWidget* parent = old->parentWidget();
+    control->setParent(parent);
+    QLayoutItem* item = nullptr;
+    if (parent != nullptr && parent->layout() != nullptr) {
+        item = parent->layout()->replaceWidget(old, control);
+    }
+    if (item == nullptr) {
+        control->setGeometry(old->geometry());
+    }
+    delete item;
+    QWidget::setTabOrder(old, control);
+    control->setVisible(!old->isHidden());
+    RegisterControl(id, control);
+    delete old;
+    return true;
 }
 
 void kvDialog::SetDlgItemText(int id, const std::string& text) {

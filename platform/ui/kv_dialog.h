@@ -47,6 +47,11 @@ public:
     // The control registered under `id`; null when there is none.
     QWidget* GetDlgItem(int id) const;
     template <class T> T* GetDlgItemAs(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+    // Puts `control` in the place of the control registered under `id` (its slot in the layout, or
+    // its geometry, and its place in the tab order), registers it under the id instead and deletes
+    // the old one: a custom control's placeholder gives way to the window that implements it. False
+    // when no control has the id.
+    bool ReplaceDlgItem(int id, QWidget* control);
     // The text of a label, button, group box or edit control.
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
