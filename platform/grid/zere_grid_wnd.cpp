@@ -240,7 +240,8 @@ const zereRows& zereGridWnd::GetRawDS() const {
 }
 
 bool zereGridWnd::GetActiveColumn(std::string& name) const {
-    if (m_source == nullptr || !m_source->HasActiveCell() || m_source->FocusColumn() >= m_source->ColumnCount()) {
+    if (m_source == nullptr || !m_source->HasActiveCell() ||
+        m_source->FocusColumn() >= m_source->ColumnCount()) {
         return false;
     }
     name = m_source->ColumnNames()[static_cast<std::size_t>(m_source->FocusColumn())];
@@ -363,8 +364,8 @@ void zereGridWnd::SyncEditor() {
         return;
     }
     const int viewColumn = m_source == nullptr ? -1 : ViewColumn(m_source->FocusColumn());
-    const QModelIndex target = viewColumn < 0 ? QModelIndex()
-                                              : m_model->index(static_cast<int>(m_source->FocusRow()), viewColumn);
+    const QModelIndex target =
+        viewColumn < 0 ? QModelIndex() : m_model->index(static_cast<int>(m_source->FocusRow()), viewColumn);
     m_syncing = true;
     if (!target.isValid()) {
         CloseEditor();
@@ -550,8 +551,8 @@ void zereGridWnd::LeaveGrid(bool next) {
     if (start == nullptr) {
         start = this;
     }
-    for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain(); w != nullptr && w != start;
-         w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
+    for (QWidget* w = next ? start->nextInFocusChain() : start->previousInFocusChain();
+         w != nullptr && w != start; w = next ? w->nextInFocusChain() : w->previousInFocusChain()) {
         if (!Contains(w) && (w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisibleTo(window()) &&
             w->isEnabled()) {
             w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -60,10 +60,11 @@ private:
 // width (in dialog units), the mouse cursor over its cells, its flags and the brush its cells are
 // filled with.
 struct zereGridColAttribs {
-    zereGridColAttribs(std::string name, int minimumWidth, int width, Qt::CursorShape cursor = Qt::IBeamCursor,
-                       unsigned flags = 0, QBrush brush = QBrush(Qt::white))
-        : m_name(std::move(name)), m_minimumWidth(minimumWidth), m_width(width), m_cursor(cursor), m_flags(flags),
-          m_brush(std::move(brush)) {}
+    zereGridColAttribs(std::string name, int minimumWidth, int width,
+                       Qt::CursorShape cursor = Qt::IBeamCursor, unsigned flags = 0,
+                       const QBrush& brush = QBrush(Qt::white))
+        : m_name(std::move(name)), m_minimumWidth(minimumWidth), m_width(width), m_cursor(cursor),
+          m_flags(flags), m_brush(brush) {}
 
     std::string m_name;
     int m_minimumWidth;

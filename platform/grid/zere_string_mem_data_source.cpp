@@ -361,8 +361,8 @@ int zereStringMemDataSource::RunColumn(int column, int kind, char key) {
     if (m_callbacks == nullptr || !ValidColumn(column)) {
         return 0;
     }
-    return Dispatch(m_callbacks->FindColCallback(m_names[static_cast<std::size_t>(column)], kind), kind, column,
-                    key);
+    return Dispatch(m_callbacks->FindColCallback(m_names[static_cast<std::size_t>(column)], kind), kind,
+                    column, key);
 }
 
 void zereStringMemDataSource::RunRow(int kind) {
@@ -557,7 +557,8 @@ namespace {
 template <class Call>
 void notifyAll(const std::vector<zereDataObserver*>& observers, zereDataObserver* originator, Call call) {
     // A copy: an observer may go away while it is told.
-    const std::vector<zereDataObserver*> targets = observers;
+    std::vector<zereDataObserver*> targets;
+    targets.assign(observers.begin(), observers.end());
     for (zereDataObserver* observer : targets) {
         if (observer != originator) {
             call(*observer);

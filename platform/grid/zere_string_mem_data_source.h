@@ -74,8 +74,8 @@ class zereStringMemDataSource {
 public:
     // `blanks` holds the text of each column's cell in a new row (one per column; missing ones are
     // empty); `name` is the source's name.
-    zereStringMemDataSource(zereRows rows, std::vector<std::string> columnNames, std::vector<std::string> blanks,
-                            std::string name, bool keepBlankRow);
+    zereStringMemDataSource(zereRows rows, std::vector<std::string> columnNames,
+                            std::vector<std::string> blanks, std::string name, bool keepBlankRow);
     zereStringMemDataSource(const zereStringMemDataSource&) = delete;
     zereStringMemDataSource& operator=(const zereStringMemDataSource&) = delete;
     ~zereStringMemDataSource();

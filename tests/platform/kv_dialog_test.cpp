@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -52,6 +53,8 @@ public:
         ++cancels;
         kvDialog::OnCancel();
     }
+
+    void AddDlgItemForTest(int id, QWidget* control) { RegisterControl(id, control); }
 
     int index = 1;
     int inits = 0;
@@ -229,6 +232,28 @@ TEST_F(KvDialogTest, StatusBarPanes) {
     EXPECT_EQ(bar->GetPaneText(-1), "");
     frame.SetStatusBar(nullptr);
     EXPECT_EQ(frame.StatusBar(), nullptr);
+}
+
+// A custom control's placeholder gives way to the window that implements it: the same place (here
+// a geometry, without a layout), the same id and the same place in the tab order.
+TEST_F(KvDialogTest, AWindowTakesThePlaceOfAPlaceholder) {
+    SampleDialog dialog;
+    QPointer<QWidget> placeholder = new QWidget(&dialog);
+    placeholder->setGeometry(10, 20, 100, 50);
+    placeholder->setFocusPolicy(Qt::StrongFocus);
+    QWidget::setTabOrder(dialog.GetDlgItem(12), placeholder);
+    QWidget::setTabOrder(placeholder, dialog.GetDlgItem(13));
+    dialog.AddDlgItemForTest(1360, placeholder);
+
+    auto* window = new QLineEdit;
+    EXPECT_TRUE(dialog.ReplaceDlgItem(1360, window));
+    EXPECT_TRUE(placeholder.isNull());
+    EXPECT_EQ(dialog.GetDlgItem(1360), window);
+    EXPECT_EQ(window->objectName(), "1360");
+    EXPECT_EQ(window->parentWidget(), &dialog);
+    EXPECT_EQ(window->geometry(), QRect(10, 20, 100, 50));
+    EXPECT_EQ(dialog.GetDlgItem(12)->nextInFocusChain(), window);
+    EXPECT_FALSE(dialog.ReplaceDlgItem(1361, window));
 }
 
 } // namespace
