@@ -1,6 +1,7 @@
 #include "engine/engine_process_object_factory.h"
 
 #include "engine/blank_instr_class.h"
+#include "engine/column_instr_class.h"
 #include "engine/image_instr_class.h"
 #include "engine/instr_class.h"
 #include "engine/page_break_class.h"
@@ -25,10 +26,13 @@ public:
     ProcessObjectPtr Finish() override { return make_base_instr(); }
 };
 
-class BaseColumnBuilder final : public ColumnInstrBuilder {
+class ColumnBuilder final : public ColumnInstrBuilder {
 public:
-    void AddColumnDef(IOColumnDefClass& /*column*/) override {}
-    ProcessObjectPtr Finish() override { return make_base_instr(); }
+    void AddColumnDef(IOColumnDefClass& column) override { m_object->AddColumn(&column); }
+    ProcessObjectPtr Finish() override { return adopt_process_object(std::move(m_object)); }
+
+private:
+    std::unique_ptr<ColumnInstrClass> m_object = std::make_unique<ColumnInstrClass>();
 };
 
 class BaseAmountBuilder final : public AmountInstrBuilder {
@@ -70,7 +74,7 @@ std::unique_ptr<TotalInstrBuilder> EngineProcessObjectFactory::BeginTotalInstrCl
 }
 
 std::unique_ptr<ColumnInstrBuilder> EngineProcessObjectFactory::BeginColumnInstrClass() {
-    return std::make_unique<BaseColumnBuilder>();
+    return std::make_unique<ColumnBuilder>();
 }
 
 std::unique_ptr<AmountInstrBuilder> EngineProcessObjectFactory::BeginAmountInstrClass() {

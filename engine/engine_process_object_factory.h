@@ -3,8 +3,8 @@
 #include "model/process_object_factory.h"
 
 // The engine's print-object factory, registered with the stored records when the library loads.
-// Page Break, Image and Blank records get their own print objects. Amount, Column, Text and Total
-// records get the base InstrClass for now (it prints "Instruction"); the builders take their parts
+// Page Break, Image, Blank and Column records get their own print objects. Amount, Text and Total
+// records get the base InstrClass for now (it prints "Instruction"); their builders take their parts
 // and keep none of them (seam for the print objects that come with those instructions).
 class EngineProcessObjectFactory final : public ProcessObjectFactory {
 public:
