@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/blank_instr_class.h"
+#include "engine/column_instr_class.h"
 #include "engine/engine_process_object_factory.h"
 #include "engine/image_instr_class.h"
 #include "engine/page_break_class.h"
@@ -27,14 +28,27 @@ TEST(EngineProcessObjectFactory, RecordsBuildTheirPrintObjects) {
     EXPECT_NE(dynamic_cast<PageBreakClass*>(pageBreak.CreateProcessObject().get()), nullptr);
     EXPECT_NE(dynamic_cast<ImageInstrClass*>(image.CreateProcessObject().get()), nullptr);
     EXPECT_NE(dynamic_cast<BlankInstrClass*>(blank.CreateProcessObject().get()), nullptr);
+
+    // A Column record gives a column per column definition, bound to it, in the record's order.
+    IOColumnInstrClass columns;
+    for (int i = 0; i < 2; ++i) {
+        columns.m_columnDefs.push_back(std::make_unique<IOColumnDefClass>());
+    }
+    ProcessObjectPtr object = columns.CreateProcessObject();
+    auto* columnObject = dynamic_cast<ColumnInstrClass*>(object.get());
+    ASSERT_NE(columnObject, nullptr);
+    engine_process_object_factory().SetIOInstr(*object, &columns);
+    EXPECT_EQ(columnObject->GetRecord(), &columns);
+    ASSERT_EQ(columnObject->GetColumns().size(), 2u);
+    EXPECT_EQ(columnObject->GetColumns()[0]->GetRecord(), columns.m_columnDefs[0].get());
+    EXPECT_EQ(columnObject->GetColumns()[1]->GetRecord(), columns.m_columnDefs[1].get());
 }
 
 TEST(EngineProcessObjectFactory, InstructionsWithoutTheirOwnPrintObjectPrintThePlaceholder) {
     IOAmountInstrClass amount;
-    IOColumnInstrClass column;
     IOTextInstrClass text;
     IOTotalInstrClass total;
-    IOInstrClass* records[] = {&amount, &column, &text, &total};
+    IOInstrClass* records[] = {&amount, &text, &total};
     for (IOInstrClass* record : records) {
         SCOPED_TRACE(record->InstrType());
         ProcessObjectPtr object = record->CreateProcessObject();
