@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "model/accumulator_collection.h"
 #include "platform/core/plugin_registry.h"
 #include "platform/ledgcore_api.h"
+#include "platform/print/text_backend.h"
 #include "tests/engine/column_fixture.h"
+#include "tests/engine/golden.h"
+#include "tests/support/ledger_builder.h"
+#include "tests/support/temp_company.h"
 
 namespace {
 
@@ -298,6 +303,308 @@ TEST_F(HeadingTokens, ActualOrBudget) {
     m_job.m_rollback = 0;
     EXPECT_EQ(Headings({"<Actual/Budget>/<Actual/Budget>"}, "ZVP7F"),
               std::vector<std::string>{"Budget/Budget"});
+}
+
+// Starting positions of the printed columns, and their GL fields.
+std::vector<std::string> column_places(ColumnRig& rig) {
+    std::vector<std::string> places;
+    for (const auto& column : rig.Instruction().GetColumns()) {
+        places.push_back(column->GetRecord()->GetGLField() + "@" +
+                         std::to_string(column->GetRecord()->GetStartingPos()));
+    }
+    return places;
+}
+
+TEST(ColumnInstrRemoval, MonthlyColumnsAfterTheStatementsPeriodGo) {
+    GeneralPrintInfo job;
+    job.m_current_period = 5;
+    const struct {
+        const char* what;
+        std::vector<std::string> fields;
+        std::vector<std::string> printed;
+    } cases[] = {
+        {"a current-year column of period 7 goes; the next takes its place, the later ones keep their gaps",
+         {"ACRBAL", "ZVP7", "ZVP5", "ZVP3C"},
+         {"ACRBAL@1000", "ZVP5@2200", "ZVP3C@3800"}},
+        {"two adjacent future columns, accrual and cash, both go",
+         {"ACRBAL", "ZVP7", "ZVP6C", "ZVP5"},
+         {"ACRBAL@1000", "ZVP5@2200"}},
+        {"the last column goes", {"ACRBAL", "ZVP12"}, {"ACRBAL@1000"}},
+        {"prior-year and forecast columns stay",
+         {"ZVP7Y", "ZVP7F", "ZVP7YC"},
+         {"ZVP7Y@1000", "ZVP7F@2200", "ZVP7YC@3600"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Columns at 1000, 2200, 3600, 5200: gaps of 1200, 1400, 1600.
+        const unsigned short starts[] = {1000, 2200, 3600, 5200};
+        std::vector<ColumnSpec> specs;
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            specs.push_back({.start = starts[i], .field = c.fields[i]});
+        }
+        ColumnRig rig(specs);
+        rig.Print(nullptr, &job);
+        EXPECT_EQ(column_places(rig), c.printed);
+    }
+
+    // Without a run nothing is judged.
+    ColumnRig rig({{.field = "ZVP7"}});
+    rig.Print();
+    EXPECT_EQ(rig.Instruction().GetColumns().size(), 1u);
+}
+
+TEST(ColumnInstrRemoval, HorizontalTotalTermsAreRenumbered) {
+    GeneralPrintInfo job;
+    job.m_current_period = 5;
+    ColumnRig rig({{.field = "ACRBAL"}, {.start = 2200, .field = "ZVP9"}, {.start = 3400, .field = "ZVP2"}},
+                  nullptr, false, [](IOColumnInstrClass& columns) {
+                      auto total = std::make_unique<IOColumnDefClass>();
+                      total->SetColumnDefType(IOColumnDefClass::HorzTotalColumn);
+                      total->SetStartingPos(4600);
+                      for (const auto& [column, add] :
+                           std::vector<std::pair<short, bool>>{{0, true}, {1, true}, {2, false}}) {
+                          IOHorzTotalInfo term;
+                          term.SetColumn(column);
+                          term.SetAdd(add);
+                          total->m_horzTotals.push_back(term);
+                      }
+                      columns.m_columnDefs.push_back(std::move(total));
+                  });
+    rig.Print(nullptr, &job);
+    ASSERT_EQ(rig.Instruction().GetColumns().size(), 3u);
+    const IOColumnDefClass& total = *rig.Instruction().GetColumns()[2]->GetRecord();
+    EXPECT_EQ(total.GetStartingPos(), 3400);
+    std::vector<std::string> terms;
+    for (const IOHorzTotalInfo& term : total.m_horzTotals) {
+        terms.push_back((term.GetAdd() ? "+" : "-") + std::to_string(term.GetColumn()));
+    }
+    EXPECT_EQ(terms, (std::vector<std::string>{"+0", "-1"}));
+}
+
+// An entity-comparison run whose current design has the statements EAST (period 5) and WEST
+// (period 8), each with fiscal dates of its own.
+class EntityComparisonRun {
+public:
+    EntityComparisonRun() {
+        m_job.m_fiscal_level = 1;
+        auto entry = std::make_unique<ZVECGroupEntry>();
+        entry->design_name = "COMPARE";
+        for (const auto& [name, prefix, period] : std::vector<std::tuple<std::string, std::string, short>>{
+                 {"EAST", "01", 5}, {"WEST", "02", 8}, {"east", "03", 5}}) {
+            auto dates = std::make_unique<PrefixDateInfo>();
+            dates->m_prefix_a = prefix;
+            dates->m_period = period;
+            m_job.m_prefix_dates.push_back(std::move(dates));
+            auto stmt = new_stmt_prefix_info(name, "");
+            add_prefix_row(stmt->rows, prefix, "", "", 0, 0, 4);
+            stmt->accum_values =
+                std::make_unique<AccumValueList>(AccumValueList{{"SALES", period * 1.0, true}});
+            entry->stmt_prefix_lists.push_back(std::move(stmt));
+        }
+        m_job.m_ec_groups.push_back(std::move(entry));
+        m_job.m_current_ec_group = 0;
+    }
+    GeneralPrintInfo& Job() { return m_job; }
+
+private:
+    GeneralPrintInfo m_job;
+};
+
+ColumnSpec grouped(const std::string& field, const std::string& group, unsigned short start) {
+    return {.start = start, .field = field, .headings = {group}};
+}
+
+TEST(ColumnInstrRemoval, EntityComparisonColumnsTakeTheirGroupsPeriod) {
+    EntityComparisonRun run;
+    ColumnRig rig({grouped("ZVP7", "EAST", 1000), grouped("ZVP7", "WEST", 2200),
+                   grouped("ZVP7", "NORTH", 3400), grouped("ZVP7", "", 4600)},
+                  [](IOStmtDes& d) { d.SetEntityCompStmtFlag(1); });
+    for (std::size_t i = 0; i < rig.Record().m_columnDefs.size(); ++i) {
+        rig.Record().m_columnDefs[i]->SetPrefixGroup(rig.Record().m_columnDefs[i]->m_headingLines.front());
+    }
+    rig.Print(nullptr, &run.Job());
+    // EAST's period 5 drops its period-7 column; WEST is at 8; NORTH and no group have no information.
+    EXPECT_EQ(column_places(rig), (std::vector<std::string>{"ZVP7@1000", "ZVP7@2200", "ZVP7@3400"}));
+}
+
+TEST(ColumnInstrEntityComparison, PrefixListTakesEachGroupOnceInColumnOrder) {
+    EntityComparisonRun run;
+    ColumnRig rig({grouped("ACRBAL", "WEST", 1000), grouped("ACRBAL", "EAST", 2000),
+                   grouped("ACRBAL", "WEST", 3000), grouped("ACRBAL", "east", 4000),
+                   grouped("ATITLE", "NORTH", 5000), grouped("ACRBAL", "", 6000),
+                   grouped("ACRBAL", "SOUTH", 7000)},
+                  [](IOStmtDes& d) { d.SetEntityCompStmtFlag(1); });
+    for (auto& column : rig.Record().m_columnDefs) {
+        column->SetPrefixGroup(column->m_headingLines.front());
+    }
+    rig.Print(nullptr, &run.Job());
+    const std::vector<const one_stmt_prefix_info*>* list = rig.Instruction().GetECPrefixList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> names;
+    for (const one_stmt_prefix_info* stmt : *list) {
+        names.push_back(stmt->name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"WEST", "EAST", "east"}));
+
+    // Outside an entity-comparison design there is no list.
+    ColumnRig plain({grouped("ACRBAL", "WEST", 1000)});
+    plain.Print(nullptr, &run.Job());
+    EXPECT_EQ(plain.Instruction().GetECPrefixList(), nullptr);
+}
+
+// The value of a column's expression tree: "absent" without a tree, else the value it evaluates to
+// once the column bound its accumulators.
+std::string tree_value(ColumnDefClass& column) {
+    const ExprNode* tree = column.GetExpressionTree();
+    if (tree == nullptr) {
+        return "absent";
+    }
+    bool valid = false;
+    return std::to_string(static_cast<int>(tree->GetValue(valid)));
+}
+
+TEST(ColumnInstrExpressions, TreesBindTheRunsStatementsOrGroupsValues) {
+    auto expressionColumn = [](const std::string& expression, const std::string& group) {
+        return [expression, group](IOColumnInstrClass& columns) {
+            auto column = std::make_unique<IOColumnDefClass>();
+            column->SetColumnDefType(IOColumnDefClass::ExpressionColumn);
+            column->SetExpression(expression);
+            column->SetPrefixGroup(group);
+            columns.m_columnDefs.push_back(std::move(column));
+        };
+    };
+    auto accumulators = [] {
+        auto accums = std::make_unique<AccumulatorCollection>();
+        accums->m_accumulators.push_back(std::make_unique<Accumulator>("SALES", ""));
+        return accums;
+    };
+    auto statement = new_stmt_prefix_info("GROUP", "");
+    statement->accum_values = std::make_unique<AccumValueList>(AccumValueList{{"SALES", 100, true}});
+
+    {
+        SCOPED_TRACE("the run's own values");
+        GeneralPrintInfo job;
+        job.m_accumulators = accumulators();
+        job.m_accum_values = {{"SALES", 21, true}};
+        ColumnRig rig({}, nullptr, false, expressionColumn("\"SALES\" * 2", ""));
+        rig.Print(statement.get(), &job);
+        EXPECT_EQ(tree_value(rig.Column(0)), "42");
+    }
+    {
+        SCOPED_TRACE("the statement's values when the run holds none");
+        GeneralPrintInfo job;
+        job.m_accumulators = accumulators();
+        ColumnRig rig({}, nullptr, false, expressionColumn("\"SALES\" * 2", ""));
+        rig.Print(statement.get(), &job);
+        EXPECT_EQ(tree_value(rig.Column(0)), "200");
+    }
+    {
+        SCOPED_TRACE("an entity-comparison column takes its group's values, or none");
+        EntityComparisonRun run;
+        run.Job().m_accumulators = accumulators();
+        run.Job().m_accum_values = {{"SALES", 21, true}};
+        ColumnRig rig(
+            {}, [](IOStmtDes& d) { d.SetEntityCompStmtFlag(1); }, false,
+            [&](IOColumnInstrClass& columns) {
+                expressionColumn("\"SALES\" * 2", "WEST")(columns);
+                expressionColumn("\"SALES\" * 2", "NORTH")(columns);
+            });
+        rig.Print(statement.get(), &run.Job());
+        EXPECT_EQ(tree_value(rig.Column(0)), "16");
+        EXPECT_EQ(tree_value(rig.Column(1)), "0");
+    }
+    {
+        SCOPED_TRACE("an expression that does not check has no tree");
+        GeneralPrintInfo job;
+        job.m_accumulators = accumulators();
+        ColumnRig rig({{}}, nullptr, false, [&](IOColumnInstrClass& columns) {
+            expressionColumn("\"SALES\" *", "")(columns);
+            expressionColumn("(\"SALES\"", "")(columns);
+        });
+        rig.Print(statement.get(), &job);
+        EXPECT_EQ(tree_value(rig.Column(0)), "absent"); // a GL-field column
+        EXPECT_EQ(tree_value(rig.Column(1)), "absent");
+        EXPECT_EQ(tree_value(rig.Column(2)), "absent");
+    }
+}
+
+// The design listing of a Column instruction in an entity-comparison design, in a company with a
+// prefix level, a budget type "Actual" and the GL's own field descriptions. 57 lines of 160 leave
+// 880 of the page's 10000: the fifth column's block of 9 lines is kept together on the next page.
+TEST(ColumnInstrListing, EveryKindOfColumn) {
+    testsupport::TempCompany company;
+    testsupport::LedgerBuilder(company.folder(), 2025).Key({2, 0, 0}, 4).BudgetType(1, "Actual").Build();
+    ASSERT_NE(platform::xdll_load_module("LEDGCORE"), 0);
+    {
+        const GlmDataFile glm(31, kvioFile::ReadOnly, kvioFile::Shared);
+        ASSERT_EQ(glm.getConstructorStatus(), GlmDataFile::kOpened);
+
+        auto record = std::make_unique<IOStmtDes>();
+        record->SetEntityCompStmtFlag(1);
+        auto instruction = std::make_unique<IOColumnInstrClass>();
+        auto add = [&](const ColumnSpec& spec, const std::string& group) -> IOColumnDefClass& {
+            instruction->m_columnDefs.push_back(columntest::make_column(spec));
+            instruction->m_columnDefs.back()->SetPrefixGroup(group);
+            return *instruction->m_columnDefs.back();
+        };
+        IOColumnDefClass& balance = add({.start = 1000,
+                                         .width = 1200,
+                                         .symbols = IOColumnDefClass::FirstLineTotalsAndAfterTotal,
+                                         .headings = {"Current", "Balance"}},
+                                        "EAST");
+        balance.SetDrawLine(true);
+        balance.m_headingCharacteristics = FontCharacteristicsClass(ZVFontBold);
+        IOColumnDefClass& margin = add({.type = ColumnPercent,
+                                        .justification = JustifyLeft,
+                                        .start = 2500,
+                                        .symbols = IOColumnDefClass::EveryLine,
+                                        .field = ""},
+                                       "WEST");
+        margin.SetColumnDefType(IOColumnDefClass::ExpressionColumn);
+        margin.SetExpressionName("Margin");
+        margin.SetExpression("\"SALES\" * 2");
+        IOColumnDefClass& both =
+            add({.type = ColumnUnits, .justification = JustifyCenter, .start = 4000, .field = ""}, "");
+        both.SetColumnDefType(IOColumnDefClass::HorzTotalColumn);
+        IOHorzTotalInfo plus;
+        plus.SetColumn(0);
+        IOHorzTotalInfo minus;
+        minus.SetColumn(1);
+        minus.SetAdd(false);
+        both.m_horzTotals = {plus, minus};
+        IOColumnDefClass& budget = add({.start = 5500,
+                                        .symbols = IOColumnDefClass::TotalsOnly,
+                                        .field = "BAANN",
+                                        .headings = {"Budget <Month3>"}},
+                                       "EAST");
+        budget.SetBudgetType(1);
+        budget.SetBudgetYearOffset(-1);
+        budget.m_columnCharacteristics = FontCharacteristicsClass(ZVFontItalic);
+        add({.justification = JustifyLeft,
+             .start = 0,
+             .width = 900,
+             .field = "ATITLE",
+             .headings = {"Account"}},
+            "NORTH");
+        IOColumnDefClass& empty = add({.start = 6700, .field = ""}, "");
+        empty.SetColumnDefType(IOColumnDefClass::HorzTotalColumn);
+        record->m_body.push_back(std::move(instruction));
+        const std::unique_ptr<StmtDes> design = IOStmtDes::CreateProcessObject(std::move(record));
+
+        std::ostringstream rendering;
+        const short printer =
+            platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
+                                          platform::print::PageSetup::printable(8000, 10000));
+        {
+            Report report(printer);
+            report.SetFont(xpf_font_default(printer));
+            report.InitReport(false, false, false, true, 1, false);
+            design->GetInstructions().front()->PrintData(&report, design.get(), &glm, 4);
+        }
+        platform::print::close_printer(printer);
+        EXPECT_EQ(rendering.str(), golden_text("engine/data/column_listing.txt", rendering.str()));
+    }
+    platform::xdll_unregister_module("LEDGCORE");
 }
 
 } // namespace
