@@ -82,13 +82,16 @@ protected:
         platform::xk_use_definition(platform::AccountKeyDefinition{});
     }
 
-    // A ledger with one prefix level ("10") or none; with record security on, operator "alice"
-    // (signed on) sees prefix 10.
-    void Ledger(bool prefixes, bool recordSecurity = false) {
+    // A ledger with one prefix level ("10", and "20" when asked) or none; with record security on,
+    // operator "alice" (signed on) sees prefix 10 only.
+    void Ledger(bool prefixes, bool recordSecurity = false, bool secondPrefix = false) {
         testsupport::LedgerBuilder b(m_company.folder());
         if (prefixes) {
             b.Key({2, 0, 0}, 4).Company(1).Prefix("10", "", "", "Main");
             b.Account("10", "", "", "1000", "", "Cash", 1);
+            if (secondPrefix) {
+                b.Prefix("20", "", "", "Branch").Account("20", "", "", "1000", "", "Cash", 1);
+            }
         } else {
             b.Key({0, 0, 0}, 4).Company(1).Account("", "", "", "1000", "", "Cash", 1);
         }

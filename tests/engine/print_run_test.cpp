@@ -7,6 +7,7 @@
 #include "engine/bfit_list_ctrl.h"
 #include "engine/design_chooser_dlg.h"
 #include "engine/prefix_chooser_dlg.h"
+#include "gl/rls_statement_design_cache.h"
 #include "tests/engine/print_run_fixture.h"
 #include "tests/support/modal_run.h"
 
@@ -415,6 +416,67 @@ TEST(InsertSortedName, AscendingCaseSensitiveWithoutRepeats) {
         insert_sorted_name(names, c.name);
         EXPECT_EQ(names, c.after);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Entity-comparison designs: one entry per design, in design-name order, with the statements of
+// its prefix groups. Under record security a group the operator may not see in full withholds the
+// entry and the design.
+class EntityComparisonGroups : public PrintRunTest {
+protected:
+    void Check(bool recordSecurity) {
+        Ledger(true, recordSecurity, true);
+        WritePrefixGroups({"All"});
+        WriteDesign("Zeta", {true, "All", ""});
+        WriteDesign("Alpha", {true, "All", ""});
+        WriteDesign("Plain");
+
+        GeneralPrintInfo job;
+        job.m_run_names = {"Zeta.ZVD", "Alpha.ZVD", "Plain.ZVD", "Zeta.ZVD"};
+        build_design_items(job);
+        job.m_glm_file =
+            std::make_unique<GlmDataFile>(static_cast<short>(kCommand), kvioFile::ReadOnly, kvioFile::Shared);
+        RLSCacheManager* manager = GetCacheManager();
+        ASSERT_TRUE(manager->Initialize(job.m_glm_file.get()));
+        ASSERT_EQ(manager->getStatementDesignCM() != nullptr, recordSecurity);
+
+        bool accumsNeeded = false;
+        EXPECT_TRUE(examine_run_designs(job.m_design_items, job, accumsNeeded)); // "Plain" needs one
+        EXPECT_FALSE(accumsNeeded);
+        std::vector<bool> flags;
+        for (const auto& item : job.m_design_items) {
+            flags.push_back(item->entity_comparison);
+        }
+        EXPECT_EQ(flags, (std::vector<bool>{true, true, false, true}));
+        ASSERT_EQ(job.m_ec_groups.size(), 2u);
+        EXPECT_EQ(job.m_ec_groups[0]->design_name, "Alpha");
+        EXPECT_EQ(job.m_ec_groups[1]->design_name, "Zeta");
+        for (const auto& entry : job.m_ec_groups) {
+            EXPECT_EQ(entry->authorized, !recordSecurity);
+            // A group already judged refused is not expanded again for the next design.
+            if (!recordSecurity) {
+                EXPECT_EQ(entry->stmt_prefix_lists.size(), 1u);
+            }
+        }
+        if (recordSecurity) {
+            for (const char* design : {"Alpha.ZVD", "Zeta.ZVD"}) {
+                EXPECT_EQ(manager->getStatementDesignCM()->GetCacheObject(design)->m_authorization,
+                          NOT_AUTHORIZED);
+            }
+        }
+        manager->Uninitialize();
+    }
+};
+
+TEST_F(EntityComparisonGroups, WithoutRecordSecurity) {
+    Check(false);
+}
+
+TEST_F(EntityComparisonGroups, APrefixWithheldWithholdsTheEntryAndTheDesign) {
+    Check(true);
 }
 
 } // namespace
