@@ -84,4 +84,45 @@ bool parse_csv(const std::string& text, CsvTable& table, int& errorLine, std::st
     return true;
 }
 
+namespace {
+
+void append_field(std::string& out, const std::string& field) {
+    const bool quoted = field.find_first_of(",\"") != std::string::npos ||
+                        (!field.empty() && (field.front() == ' ' || field.front() == '\t' ||
+                                            field.back() == ' ' || field.back() == '\t'));
+    if (!quoted) {
+        out += field;
+        return;
+    }
+    out.push_back('"');
+    for (char c : field) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void append_line(std::string& out, const std::vector<std::string>& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) {
+            out.push_back(',');
+        }
+        append_field(out, fields[i]);
+    }
+    out.push_back('\n');
+}
+
+} // namespace
+
+std::string format_csv(const CsvTable& table) {
+    std::string out;
+    append_line(out, table.header);
+    for (const CsvRow& row : table.rows) {
+        append_line(out, row.fields);
+    }
+    return out;
+}
+
 } // namespace ledgcore

@@ -31,4 +31,8 @@ public:
 // Parses the text; on a malformed line answers false with its number and the reason.
 bool parse_csv(const std::string& text, CsvTable& table, int& errorLine, std::string& error);
 
+// The table as parse_csv reads it back: a field with a comma, a quote or a blank at either end is
+// quoted; lines end in "\n".
+std::string format_csv(const CsvTable& table);
+
 } // namespace ledgcore

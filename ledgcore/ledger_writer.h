@@ -30,11 +30,21 @@ enum class ImportKind {
     Calendars,
     Partners,
     Shares,
+    // Kept in the company's rights store, not in its ledger (rights_io.h).
+    Operators,
+    Grants,
 };
 // "company", "keys", "budget-types", "prefixes", "base-accounts", "accounts", "activity",
-// "balances", "budgets", "entities", "calendars", "partners", "shares".
+// "balances", "budgets", "entities", "calendars", "partners", "shares", "operators", "grants".
 std::optional<ImportKind> import_kind_from_name(const std::string& name);
 const std::vector<std::string>& import_kind_names();
+
+// The columns a file of the kind holds: those it must name and those it may.
+struct ImportColumns {
+    std::vector<std::string> required;
+    std::vector<std::string> optional;
+};
+const ImportColumns& import_columns(ImportKind kind);
 
 struct ImportError {
     std::string file;
@@ -57,6 +67,10 @@ struct PartnerInfo {
     long number = 0;
     std::string name, address1, address2, city, state, zip, federal_id;
 };
+
+// Whether the header names only columns of the kind, each once, and all it must; else the reason,
+// on line 1.
+bool check_import_header(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error);
 
 class LedgerWriter {
 public:
@@ -110,14 +124,23 @@ public:
     // Writes the buffered activity now (large ledgers write in steps); Commit does it anyway.
     Result FlushActivity() { return Flush(); }
 
-    // One file's rows, in one transaction of its own.
-    bool Import(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error);
+    // One file's rows, in one transaction of its own. With `replace`, a row whose key exists
+    // replaces that record (an account keeps its activity and budgets) with the checks of a first
+    // import; without it an existing key is refused.
+    bool Import(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error,
+                bool replace = false);
 
     // The unformatted key of an existing account as stored (found without regard to case).
     std::optional<std::string> FindAccount(const std::string& account);
 
 private:
     Result CheckCalendars(const CsvTable& table, int& line);
+    // Changes the title, owner, type and side of an existing account; its activity stays.
+    Result ReplaceAccount(const std::string& key, const std::string& title, const std::string& owner, int type,
+                          int isCredit);
+    // Refuses activity for a fiscal year or period the calendar of the account's fiscal entity
+    // does not hold: the amounts could never be read.
+    Result CheckInCalendar(const std::string& key, int fiscalYear, int period);
     Result ImportRow(ImportKind kind, const std::map<std::string, std::string>& row);
     Result Flush();
     Result CarryYearEndResults();
@@ -126,6 +149,7 @@ private:
 
     platform::SqliteDb& m_db;
     bool m_open = false;
+    bool m_replace = false; // rows replace the records whose keys exist (an Import with replace)
     struct Pending {
         AccountActivity activity;
     };

@@ -1,5 +1,6 @@
 #include "platform/print/print_fonts.h"
 
+#include "platform/core/cp1252.h"
 #include "platform/print/xpf_font.h"
 
 #include <QFile>
@@ -73,18 +74,9 @@ std::string dejavu_file(bool bold, bool italic) {
     return existing({std::string("/usr/share/fonts/truetype/dejavu/DejaVuSans") + style + ".ttf"});
 }
 
-// Windows-1252 code points of the bytes 0x80 to 0x9F (0 where the code page leaves a byte undefined;
-// such bytes are shown as the C1 control of the same value).
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
+// Stored bytes are Windows-1252.
 char16_t cp1252_char(unsigned char c) {
-    if (c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] != 0) {
-        return kCp1252High[c - 0x80];
-    }
-    return static_cast<char16_t>(c);
+    return static_cast<char16_t>(platform::cp1252_code_point(c));
 }
 
 // What measuring needs of one font file: its design advances per 8-bit character and its vertical

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <utility>
 
@@ -338,6 +339,118 @@ bool rls_add_grant(const std::string& folder, const std::string& login, int auth
     if (!stmt.Valid() || !stmt.Bind(1, login).Bind(2, authDef).Bind(3, from).Bind(4, to).Run()) {
         error = "the grant cannot be written: " + db.LastError();
         return false;
+    }
+    record_security_flush();
+    return true;
+}
+
+bool rls_read_rights(const std::string& folder, std::vector<RlsOperator>& operators,
+                     std::vector<RlsOperatorGrant>& grants, std::string& error) {
+    operators.clear();
+    grants.clear();
+    const std::string path = folder + "/" + kSecurityStoreName;
+    if (!file_exists(path)) {
+        return true;
+    }
+    SqliteDb db;
+    if (!db.Open(path, SqliteDb::Mode::ReadOnly)) {
+        error = path + " cannot be read: " + db.LastError();
+        return false;
+    }
+    auto op = db.Prepare("SELECT login, display_name, privileged FROM operator ORDER BY login");
+    auto grant = db.Prepare("SELECT login, auth_def, key_from, key_to FROM rls_grant ORDER BY rowid");
+    if (!op.Valid() || !grant.Valid()) {
+        error = path + " cannot be read: " + db.LastError();
+        return false;
+    }
+    while (op.Row()) {
+        operators.push_back({op.Text(0), op.Text(1), op.Int(2) != 0});
+    }
+    while (!op.Failed() && grant.Row()) {
+        grants.push_back({grant.Text(0), {static_cast<int>(grant.Int(1)), grant.Text(2), grant.Text(3)}});
+    }
+    if (op.Failed() || grant.Failed()) {
+        error = path + " cannot be read: " + db.LastError();
+        return false;
+    }
+    return true;
+}
+
+bool rls_write_rights(const std::string& folder, const std::vector<RlsOperator>& operators,
+                      const std::vector<RlsOperatorGrant>& grants, bool replace, std::size_t& refused,
+                      std::string& error) {
+    refused = 0;
+    SqliteDb db;
+    if (!open_rights_store(folder, db, error)) {
+        return false;
+    }
+    if (!db.Exec("BEGIN IMMEDIATE")) {
+        error = "the rights store cannot be written: " + db.LastError();
+        return false;
+    }
+    auto fail = [&](std::size_t index, std::string why) {
+        db.Exec("ROLLBACK");
+        refused = index;
+        error = std::move(why);
+        return false;
+    };
+    auto known = db.Prepare("SELECT 1 FROM operator WHERE login = ?");
+    auto addOperator = db.Prepare("INSERT INTO operator (login, display_name, privileged) VALUES (?, ?, ?) "
+                                  "ON CONFLICT (login) DO UPDATE SET display_name = excluded.display_name, "
+                                  "privileged = excluded.privileged");
+    auto dropGrants = db.Prepare("DELETE FROM rls_grant WHERE login = ?");
+    auto addGrant = db.Prepare("INSERT INTO rls_grant (login, auth_def, key_from, key_to) VALUES (?, ?, ?, ?)");
+    if (!known.Valid() || !addOperator.Valid() || !dropGrants.Valid() || !addGrant.Valid()) {
+        return fail(0, "the rights store cannot be written: " + db.LastError());
+    }
+    for (std::size_t i = 0; i < operators.size(); ++i) {
+        const RlsOperator& op = operators[i];
+        if (op.login.empty()) {
+            return fail(i, "an operator needs a login name");
+        }
+        known.Reset();
+        const bool exists = known.Bind(1, op.login).Row();
+        if (known.Failed()) {
+            return fail(i, "the operators cannot be read: " + db.LastError());
+        }
+        if (exists && !replace) {
+            return fail(i, "operator " + op.login + " exists already");
+        }
+        addOperator.Reset();
+        if (!addOperator.Bind(1, op.login).Bind(2, op.displayName).Bind(3, op.privileged ? 1 : 0).Run()) {
+            return fail(i, "the operator cannot be written: " + db.LastError());
+        }
+    }
+    std::set<std::string> replaced;
+    for (std::size_t i = 0; i < grants.size(); ++i) {
+        const RlsOperatorGrant& g = grants[i];
+        if (g.grant.authDef < 1 || g.grant.authDef > 3) {
+            return fail(i, "an authorisation definition is 1 (prefix A), 2 (A+B) or 3 (A+B+C)");
+        }
+        if (!g.grant.from.empty() && !g.grant.to.empty() && compare_prefix_keys(g.grant.from, g.grant.to) > 0) {
+            return fail(i, "the from key " + g.grant.from + " lies after the to key " + g.grant.to);
+        }
+        known.Reset();
+        const bool exists = known.Bind(1, g.login).Row();
+        if (known.Failed()) {
+            return fail(i, "the operators cannot be read: " + db.LastError());
+        }
+        if (!exists) {
+            return fail(i, "no operator " + g.login + " (add the operator first)");
+        }
+        if (replace && replaced.insert(g.login).second) {
+            dropGrants.Reset();
+            if (!dropGrants.Bind(1, g.login).Run()) {
+                return fail(i, "the grants cannot be written: " + db.LastError());
+            }
+        }
+        addGrant.Reset();
+        if (!addGrant.Bind(1, g.login).Bind(2, g.grant.authDef).Bind(3, g.grant.from).Bind(4, g.grant.to).Run()) {
+            return fail(i, "the grant cannot be written: " + db.LastError());
+        }
+    }
+    if (!db.Exec("COMMIT")) {
+        return fail(0, "the rights store cannot be written: " + db.LastError());
     }
     record_security_flush();
     return true;

@@ -116,4 +116,27 @@ bool rls_add_operator(const std::string& folder, const std::string& login, const
 bool rls_add_grant(const std::string& folder, const std::string& login, int authDef, const std::string& from,
                    const std::string& to, std::string& error);
 
+// An operator as the rights store keeps it, and one of its grants.
+struct RlsOperator {
+    std::string login;
+    std::string displayName;
+    bool privileged = false;
+};
+struct RlsOperatorGrant {
+    std::string login;
+    RlsGrant grant;
+};
+// Every operator (in login order) and grant (in the order written) of a folder's rights store; a
+// folder without a rights store holds none.
+bool rls_read_rights(const std::string& folder, std::vector<RlsOperator>& operators,
+                     std::vector<RlsOperatorGrant>& grants, std::string& error);
+// Writes operators and grants in one transaction: all of them or, on a refusal, none, with the index
+// of the refused entry (of `operators` when any are given, else of `grants`) in `refused`. An
+// operator whose login exists is refused unless `replace`, which replaces it; with `replace` the
+// grants of each login the grants name replace that operator's grants. A grant's operator must exist
+// (or come in the same write).
+bool rls_write_rights(const std::string& folder, const std::vector<RlsOperator>& operators,
+                      const std::vector<RlsOperatorGrant>& grants, bool replace, std::size_t& refused,
+                      std::string& error);
+
 } // namespace platform
