@@ -31,7 +31,8 @@ std::vector<std::string> key_parts(const std::string& key, int from, int to) {
 }
 
 // Runs `sql` and hands each row to `take`; the reason on a read error.
-Result each_row(platform::SqliteDb& db, const char* sql, const std::function<Result(platform::SqliteStmt&)>& take) {
+Result each_row(platform::SqliteDb& db, const char* sql,
+                const std::function<Result(platform::SqliteStmt&)>& take) {
     auto stmt = db.Prepare(sql);
     if (!stmt.Valid()) {
         return Result::Fail("the company store cannot be read: " + db.LastError());
@@ -64,10 +65,10 @@ std::string text_of(std::int64_t n) {
 
 const std::vector<ImportKind>& import_order() {
     static const std::vector<ImportKind> order = {
-        ImportKind::Keys,     ImportKind::Company,  ImportKind::BudgetTypes, ImportKind::Prefixes,
-        ImportKind::BaseAccounts, ImportKind::Accounts, ImportKind::Partners, ImportKind::Entities,
-        ImportKind::Calendars, ImportKind::Shares,  ImportKind::Activity,    ImportKind::Balances,
-        ImportKind::Budgets,  ImportKind::Operators, ImportKind::Grants,
+        ImportKind::Keys,         ImportKind::Company,   ImportKind::BudgetTypes, ImportKind::Prefixes,
+        ImportKind::BaseAccounts, ImportKind::Accounts,  ImportKind::Partners,    ImportKind::Entities,
+        ImportKind::Calendars,    ImportKind::Shares,    ImportKind::Activity,    ImportKind::Balances,
+        ImportKind::Budgets,      ImportKind::Operators, ImportKind::Grants,
     };
     return order;
 }
@@ -93,7 +94,8 @@ Result export_ledger(platform::SqliteDb& db, ImportKind kind, CsvTable& table) {
     auto add = [&table](std::vector<std::string> fields) { table.Add(std::move(fields)); };
     switch (kind) {
     case ImportKind::Company:
-        return each_row(db, "SELECT company_name, accounting_method, fiscal_level FROM gl_control WHERE id = 1",
+        return each_row(db,
+                        "SELECT company_name, accounting_method, fiscal_level FROM gl_control WHERE id = 1",
                         [&](platform::SqliteStmt& s) {
                             add({s.Text(0), text_of(s.Int(1)), text_of(s.Int(2))});
                             return Result::Ok();
@@ -139,53 +141,58 @@ Result export_ledger(platform::SqliteDb& db, ImportKind kind, CsvTable& table) {
                         [&](platform::SqliteStmt& s) {
                             const auto prefix = key_parts(s.Text(0), 1, 3);
                             const auto base = key_parts(s.Text(1), 4, 5);
-                            add({base[0], s.Text(2), text_of(s.Int(3)), prefix[0], prefix[1], prefix[2], base[1],
-                                 s.Text(4), text_of(s.Int(5))});
+                            add({base[0], s.Text(2), text_of(s.Int(3)), prefix[0], prefix[1], prefix[2],
+                                 base[1], s.Text(4), text_of(s.Int(5))});
                             return Result::Ok();
                         });
     case ImportKind::Activity:
         // account, basis, fiscal_year, period, net, debit
-        return each_row(db, "SELECT key, activity FROM account ORDER BY klen, key", [&](platform::SqliteStmt& s) {
-            AccountActivity activity;
-            if (Result read = read_activity(s, 1, activity); !read) {
-                return read;
-            }
-            for (std::size_t b = 0; b < activity.basis.size(); ++b) {
-                const auto& years = activity.basis[b].years;
-                for (std::size_t y = 0; y < years.size(); ++y) {
-                    for (std::size_t p = 0; p < years[y].periods.size(); ++p) {
-                        const PeriodAmounts& amounts = years[y].periods[p];
-                        if (amounts.net == 0 && amounts.debit == 0) {
-                            continue;
-                        }
-                        add({s.Text(0), basis_name(b), std::to_string(activity.first_year + static_cast<int>(y)),
-                             std::to_string(p + 1), format_amount(amounts.net), format_amount(amounts.debit)});
-                    }
-                }
-            }
-            return Result::Ok();
-        });
+        return each_row(db, "SELECT key, activity FROM account ORDER BY klen, key",
+                        [&](platform::SqliteStmt& s) {
+                            AccountActivity activity;
+                            if (Result read = read_activity(s, 1, activity); !read) {
+                                return read;
+                            }
+                            for (std::size_t b = 0; b < activity.basis.size(); ++b) {
+                                const auto& years = activity.basis[b].years;
+                                for (std::size_t y = 0; y < years.size(); ++y) {
+                                    for (std::size_t p = 0; p < years[y].periods.size(); ++p) {
+                                        const PeriodAmounts& amounts = years[y].periods[p];
+                                        if (amounts.net == 0 && amounts.debit == 0) {
+                                            continue;
+                                        }
+                                        add({s.Text(0), basis_name(b),
+                                             std::to_string(activity.first_year + static_cast<int>(y)),
+                                             std::to_string(p + 1), format_amount(amounts.net),
+                                             format_amount(amounts.debit)});
+                                    }
+                                }
+                            }
+                            return Result::Ok();
+                        });
     case ImportKind::Balances:
         // account, basis, fiscal_year, opening, adjustment: the opening balance on the first year kept
-        return each_row(db, "SELECT key, activity FROM account ORDER BY klen, key", [&](platform::SqliteStmt& s) {
-            AccountActivity activity;
-            if (Result read = read_activity(s, 1, activity); !read) {
-                return read;
-            }
-            for (std::size_t b = 0; b < activity.basis.size(); ++b) {
-                const BasisActivity& basis = activity.basis[b];
-                for (std::size_t y = 0; y < basis.years.size(); ++y) {
-                    const bool opening = y == 0 && basis.opening != 0;
-                    if (!opening && basis.years[y].adjustment == 0) {
-                        continue;
-                    }
-                    add({s.Text(0), basis_name(b), std::to_string(activity.first_year + static_cast<int>(y)),
-                         opening ? format_amount(basis.opening) : "",
-                         basis.years[y].adjustment != 0 ? format_amount(basis.years[y].adjustment) : ""});
+        return each_row(
+            db, "SELECT key, activity FROM account ORDER BY klen, key", [&](platform::SqliteStmt& s) {
+                AccountActivity activity;
+                if (Result read = read_activity(s, 1, activity); !read) {
+                    return read;
                 }
-            }
-            return Result::Ok();
-        });
+                for (std::size_t b = 0; b < activity.basis.size(); ++b) {
+                    const BasisActivity& basis = activity.basis[b];
+                    for (std::size_t y = 0; y < basis.years.size(); ++y) {
+                        const bool opening = y == 0 && basis.opening != 0;
+                        if (!opening && basis.years[y].adjustment == 0) {
+                            continue;
+                        }
+                        add({s.Text(0), basis_name(b),
+                             std::to_string(activity.first_year + static_cast<int>(y)),
+                             opening ? format_amount(basis.opening) : "",
+                             basis.years[y].adjustment != 0 ? format_amount(basis.years[y].adjustment) : ""});
+                    }
+                }
+                return Result::Ok();
+            });
     case ImportKind::Budgets:
         // fiscal_year, budget_type, account, basis, p1 ... p12, p13
         return each_row(db,
@@ -195,7 +202,8 @@ Result export_ledger(platform::SqliteDb& db, ImportKind kind, CsvTable& table) {
                             int size = 0;
                             const auto* data = static_cast<const unsigned char*>(s.Blob(3, &size));
                             if (data == nullptr || size != 26 * 8) {
-                                return Result::Fail("the stored budget of account " + s.Text(2) + " is damaged");
+                                return Result::Fail("the stored budget of account " + s.Text(2) +
+                                                    " is damaged");
                             }
                             std::array<std::int64_t, 26> amounts{};
                             for (std::size_t i = 0; i < amounts.size(); ++i) {
@@ -220,8 +228,8 @@ Result export_ledger(platform::SqliteDb& db, ImportKind kind, CsvTable& table) {
                                 if (!any[b]) {
                                     continue;
                                 }
-                                std::vector<std::string> fields = {text_of(s.Int(0)), text_of(s.Int(1)), s.Text(2),
-                                                                   basis_name(b)};
+                                std::vector<std::string> fields = {text_of(s.Int(0)), text_of(s.Int(1)),
+                                                                   s.Text(2), basis_name(b)};
                                 for (std::size_t p = 0; p < 13; ++p) {
                                     fields.push_back(format_amount(amounts[b * 13 + p]));
                                 }
@@ -252,18 +260,19 @@ Result export_ledger(platform::SqliteDb& db, ImportKind kind, CsvTable& table) {
                         "SELECT number, name, address1, address2, city, state, zip, federal_id FROM partner "
                         "ORDER BY number",
                         [&](platform::SqliteStmt& s) {
-                            add({text_of(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5), s.Text(6),
-                                 s.Text(7)});
+                            add({text_of(s.Int(0)), s.Text(1), s.Text(2), s.Text(3), s.Text(4), s.Text(5),
+                                 s.Text(6), s.Text(7)});
                             return Result::Ok();
                         });
     case ImportKind::Shares:
-        return each_row(db,
-                        "SELECT entity, entry_no, partner, share, text FROM entity_partner "
-                        "ORDER BY length(entity), entity COLLATE NOCASE, entry_no",
-                        [&](platform::SqliteStmt& s) {
-                            add({s.Text(0), text_of(s.Int(1)), text_of(s.Int(2)), text_of(s.Int(3)), s.Text(4)});
-                            return Result::Ok();
-                        });
+        return each_row(
+            db,
+            "SELECT entity, entry_no, partner, share, text FROM entity_partner "
+            "ORDER BY length(entity), entity COLLATE NOCASE, entry_no",
+            [&](platform::SqliteStmt& s) {
+                add({s.Text(0), text_of(s.Int(1)), text_of(s.Int(2)), text_of(s.Int(3)), s.Text(4)});
+                return Result::Ok();
+            });
     case ImportKind::Operators:
     case ImportKind::Grants:
         return Result::Fail("operators and grants are kept in the rights store, not in the ledger");
@@ -299,8 +308,8 @@ Result export_rights(const std::string& folder, ImportKind kind, CsvTable& table
     return Result::Fail("only operators and grants are kept in the rights store");
 }
 
-bool import_rights(const std::string& folder, ImportKind kind, const CsvTable& table, const std::string& fileName,
-                   bool replace, ImportError& error) {
+bool import_rights(const std::string& folder, ImportKind kind, const CsvTable& table,
+                   const std::string& fileName, bool replace, ImportError& error) {
     if (!check_import_header(kind, table, fileName, error)) {
         return false;
     }

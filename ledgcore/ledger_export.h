@@ -24,8 +24,8 @@ Result export_rights(const std::string& folder, ImportKind kind, CsvTable& table
 // Imports a file of operators or grants into the folder's rights store: all of it or, on a refused
 // line, nothing. `replace` as for LedgerWriter::Import (the grants of the logins a file names replace
 // theirs).
-bool import_rights(const std::string& folder, ImportKind kind, const CsvTable& table, const std::string& fileName,
-                   bool replace, ImportError& error);
+bool import_rights(const std::string& folder, ImportKind kind, const CsvTable& table,
+                   const std::string& fileName, bool replace, ImportError& error);
 
 // Hundredths as the importer reads an amount: "-1234.56".
 std::string format_amount(std::int64_t hundredths);

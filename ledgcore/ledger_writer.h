@@ -70,7 +70,8 @@ struct PartnerInfo {
 
 // Whether the header names only columns of the kind, each once, and all it must; else the reason,
 // on line 1.
-bool check_import_header(ImportKind kind, const CsvTable& table, const std::string& fileName, ImportError& error);
+bool check_import_header(ImportKind kind, const CsvTable& table, const std::string& fileName,
+                         ImportError& error);
 
 class LedgerWriter {
 public:
@@ -136,8 +137,8 @@ public:
 private:
     Result CheckCalendars(const CsvTable& table, int& line);
     // Changes the title, owner, type and side of an existing account; its activity stays.
-    Result ReplaceAccount(const std::string& key, const std::string& title, const std::string& owner, int type,
-                          int isCredit);
+    Result ReplaceAccount(const std::string& key, const std::string& title, const std::string& owner,
+                          int type, int isCredit);
     // Refuses activity for a fiscal year or period the calendar of the account's fiscal entity
     // does not hold: the amounts could never be read.
     Result CheckInCalendar(const std::string& key, int fiscalYear, int period);

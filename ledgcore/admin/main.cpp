@@ -82,8 +82,9 @@ bool number(const std::string& text, long long& out) {
 
 // The arguments after the fixed ones: "--name value" pairs of the options `allowed`, and the flags
 // `flags` on their own. Answers the fault, or "" when the arguments are good.
-std::string options(const std::vector<std::string>& args, std::size_t from, const std::set<std::string>& allowed,
-                    std::map<std::string, std::string>& out, const std::set<std::string>& flags = {}) {
+std::string options(const std::vector<std::string>& args, std::size_t from,
+                    const std::set<std::string>& allowed, std::map<std::string, std::string>& out,
+                    const std::set<std::string>& flags = {}) {
     for (std::size_t i = from; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.rfind("--", 0) != 0) {
@@ -112,7 +113,8 @@ std::string count_option(const std::string& name, const std::string& value, long
         return "--" + name + ": " + quoted(value) + " is not a whole number";
     }
     if (out < low || out > high) {
-        return "--" + name + ": " + value + " is not from " + std::to_string(low) + " to " + std::to_string(high);
+        return "--" + name + ": " + value + " is not from " + std::to_string(low) + " to " +
+               std::to_string(high);
     }
     return "";
 }
@@ -176,7 +178,8 @@ bool is_rights_kind(ledgcore::ImportKind kind) {
 
 // The fields of a UTF-8 file as stored text; false with the fault's line, column and character.
 bool convert_table(ledgcore::CsvTable& table, int& line, std::string& why) {
-    auto convert = [&](std::string& field, int lineNumber, std::size_t column, const std::string& columnName) {
+    auto convert = [&](std::string& field, int lineNumber, std::size_t column,
+                       const std::string& columnName) {
         platform::Cp1252Refusal refusal;
         if (platform::utf8_to_cp1252(field, field, &refusal)) {
             return true;
@@ -257,8 +260,13 @@ int run_import(const std::vector<std::string>& args) {
     }
     ledgcore::CsvTable table;
     int line = 0;
-    if (!ledgcore::parse_csv(text, table, line, why) || (utf8 && !convert_table(table, line, why))) {
-        return fail(file + ", line " + std::to_string(line) + ": " + platform::cp1252_to_utf8(why) +
+    // A refusal quotes the file's own text: UTF-8 already, or Windows-1252 bytes to convert.
+    if (!ledgcore::parse_csv(text, table, line, why)) {
+        return fail(file + ", line " + std::to_string(line) + ": " +
+                    (utf8 ? why : platform::cp1252_to_utf8(why)) + "; nothing of the file was imported");
+    }
+    if (utf8 && !convert_table(table, line, why)) {
+        return fail(file + ", line " + std::to_string(line) + ": " + why +
                     "; nothing of the file was imported");
     }
     platform::SqliteDb db;
@@ -266,12 +274,13 @@ int run_import(const std::vector<std::string>& args) {
         return fail(why);
     }
     ledgcore::ImportError error;
-    const bool imported = is_rights_kind(*kind) ? ledgcore::import_rights(args[2], *kind, table, file, replace, error)
-                                                : ledgcore::LedgerWriter(db).Import(*kind, table, file, error, replace);
+    const bool imported = is_rights_kind(*kind)
+                              ? ledgcore::import_rights(args[2], *kind, table, file, replace, error)
+                              : ledgcore::LedgerWriter(db).Import(*kind, table, file, error, replace);
     if (!imported) {
         // The reason quotes stored text; the file name is the command line's.
-        return fail(file + ", line " + std::to_string(error.line) + ": " + platform::cp1252_to_utf8(error.reason) +
-                    "; nothing of the file was imported");
+        return fail(file + ", line " + std::to_string(error.line) + ": " +
+                    platform::cp1252_to_utf8(error.reason) + "; nothing of the file was imported");
     }
     std::printf("%zu %s %s from %s\n", table.rows.size(), table.rows.size() == 1 ? "row" : "rows",
                 replace ? "imported, replacing what they name," : "imported", file.c_str());
@@ -316,7 +325,8 @@ int run_export(const std::vector<std::string>& args) {
 
 int run_demo(const std::vector<std::string>& args) {
     if (args.size() != 3) {
-        return usage_error(args.size() < 3 ? "demo needs a company folder" : "unexpected argument " + quoted(args[3]));
+        return usage_error(args.size() < 3 ? "demo needs a company folder"
+                                           : "unexpected argument " + quoted(args[3]));
     }
     if (const ledgcore::Result built = ledgcore::build_demo_company(args[2]); !built) {
         return fail(built.error());
@@ -337,7 +347,8 @@ int run_synth(const std::vector<std::string>& args) {
     for (const auto& [key, value] : opts) {
         long long n = 0;
         // A size beyond int would wrap round into some other, possibly valid, size.
-        const long long high = key == "seed" ? std::numeric_limits<long long>::max() : std::numeric_limits<int>::max();
+        const long long high =
+            key == "seed" ? std::numeric_limits<long long>::max() : std::numeric_limits<int>::max();
         if (std::string why = count_option(key, value, 0, high, n); !why.empty()) {
             return usage_error(why);
         }
@@ -363,7 +374,8 @@ int run_synth(const std::vector<std::string>& args) {
 // account name the operator runs the program as.
 int run_operator(const std::vector<std::string>& args) {
     if (args.size() < 3 || args[2] != "add") {
-        return usage_error(args.size() < 3 ? "operator needs \"add\"" : "unknown operator command " + quoted(args[2]));
+        return usage_error(args.size() < 3 ? "operator needs \"add\""
+                                           : "unknown operator command " + quoted(args[2]));
     }
     if (args.size() < 5) {
         return usage_error("operator add needs a company folder and a login");
@@ -395,12 +407,15 @@ int run_operator(const std::vector<std::string>& args) {
 
 int run_grant(const std::vector<std::string>& args) {
     if (args.size() != 7) {
-        return usage_error(args.size() < 7 ? "grant needs a company folder, a login, a definition and two keys"
-                                           : "unexpected argument " + quoted(args[7]));
+        return usage_error(args.size() < 7
+                               ? "grant needs a company folder, a login, a definition and two keys"
+                               : "unexpected argument " + quoted(args[7]));
     }
+    // A number outside 1 to 3 is refused by the rights store, with what the definitions are.
     long long definition = 0;
-    if (std::string why = count_option("definition", args[4], 1, 3, definition); !why.empty()) {
-        return usage_error("definition: " + quoted(args[4]) + " is not 1, 2 or 3");
+    if (!number(args[4], definition) || definition < std::numeric_limits<int>::min() ||
+        definition > std::numeric_limits<int>::max()) {
+        return usage_error("definition: " + quoted(args[4]) + " is not a whole number");
     }
     std::string error;
     if (!platform::rls_add_grant(args[2], args[3], static_cast<int>(definition), args[5], args[6], error)) {
@@ -413,7 +428,7 @@ int run_grant(const std::vector<std::string>& args) {
 
 int run_security(const std::vector<std::string>& args) {
     if (args.size() != 4 || (args[3] != "on" && args[3] != "off")) {
-        return usage_error(args.size() < 4 ? "security needs a company folder and on or off"
+        return usage_error(args.size() < 4   ? "security needs a company folder and on or off"
                            : args.size() > 4 ? "unexpected argument " + quoted(args[4])
                                              : "security: " + quoted(args[3]) + " is not on or off");
     }
@@ -461,5 +476,5 @@ int main(int argc, char** argv) {
         return run_security(args);
     }
     return usage_error(command.rfind('-', 0) == 0 ? "unknown option " + command
-                                                   : "unknown command " + quoted(command));
+                                                  : "unknown command " + quoted(command));
 }

@@ -399,7 +399,8 @@ bool rls_write_rights(const std::string& folder, const std::vector<RlsOperator>&
                                   "ON CONFLICT (login) DO UPDATE SET display_name = excluded.display_name, "
                                   "privileged = excluded.privileged");
     auto dropGrants = db.Prepare("DELETE FROM rls_grant WHERE login = ?");
-    auto addGrant = db.Prepare("INSERT INTO rls_grant (login, auth_def, key_from, key_to) VALUES (?, ?, ?, ?)");
+    auto addGrant =
+        db.Prepare("INSERT INTO rls_grant (login, auth_def, key_from, key_to) VALUES (?, ?, ?, ?)");
     if (!known.Valid() || !addOperator.Valid() || !dropGrants.Valid() || !addGrant.Valid()) {
         return fail(0, "the rights store cannot be written: " + db.LastError());
     }
@@ -427,7 +428,8 @@ bool rls_write_rights(const std::string& folder, const std::vector<RlsOperator>&
         if (g.grant.authDef < 1 || g.grant.authDef > 3) {
             return fail(i, "an authorisation definition is 1 (prefix A), 2 (A+B) or 3 (A+B+C)");
         }
-        if (!g.grant.from.empty() && !g.grant.to.empty() && compare_prefix_keys(g.grant.from, g.grant.to) > 0) {
+        if (!g.grant.from.empty() && !g.grant.to.empty() &&
+            compare_prefix_keys(g.grant.from, g.grant.to) > 0) {
             return fail(i, "the from key " + g.grant.from + " lies after the to key " + g.grant.to);
         }
         known.Reset();
@@ -445,7 +447,11 @@ bool rls_write_rights(const std::string& folder, const std::vector<RlsOperator>&
             }
         }
         addGrant.Reset();
-        if (!addGrant.Bind(1, g.login).Bind(2, g.grant.authDef).Bind(3, g.grant.from).Bind(4, g.grant.to).Run()) {
+        if (!addGrant.Bind(1, g.login)
+                 .Bind(2, g.grant.authDef)
+                 .Bind(3, g.grant.from)
+                 .Bind(4, g.grant.to)
+                 .Run()) {
             return fail(i, "the grant cannot be written: " + db.LastError());
         }
     }

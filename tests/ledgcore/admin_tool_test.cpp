@@ -63,7 +63,8 @@ TEST(AdminTool, InitImportAndUsage) {
     EXPECT_EQ(odd.status, 1);
     EXPECT_NE(odd.output.find("unknown column \"colour\""), std::string::npos) << odd.output;
 
-    EXPECT_EQ(run_admin_tool({"import", company, "nonsense", dir.file("odd.csv")}).status, 1);
+    EXPECT_EQ(run_admin_tool({"import", company, "nonsense", dir.file("odd.csv")}).status, 2)
+        << "a usage error";
     EXPECT_EQ(run_admin_tool({"frobnicate"}).status, 2);
     EXPECT_EQ(run_admin_tool({}).status, 2);
 }

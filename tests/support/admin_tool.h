@@ -15,4 +15,12 @@ struct ToolResult {
 // captured together.
 ToolResult run_admin_tool(const std::vector<std::string>& args);
 
+// What a run printed on its output and on its errors, apart.
+struct ToolStreams {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+ToolStreams run_admin_tool_streams(const std::vector<std::string>& args);
+
 } // namespace testsupport
