@@ -56,8 +56,9 @@ public:
     Result WriteTo(LedgerWriter& writer) const {
         for (const auto& [key, entry] : m_entries) {
             const auto& [account, basis, year, period] = key;
-            if (Result r = writer.PostActivity(account, basis, year, period, entry.net, entry.debit); !r)
+            if (Result r = writer.PostActivity(account, basis, year, period, entry.net, entry.debit); !r) {
                 return r;
+            }
         }
         return Result::Ok();
     }
@@ -75,45 +76,62 @@ Result demo_structure(LedgerWriter& w) {
     key.width = {0, 2, 2, 0, 4, 0};
     key.description = {"", "Division", "Department", "", "Account", ""};
     Result r = w.SetKeyDefinition(key);
-    if (r)
+    if (r) {
         r = w.SetCompany("Demo Manufacturing Company", 3, 2);
-    if (r)
+    }
+    if (r) {
         r = w.SetBudgetType(1, "Original budget");
-    if (r)
+    }
+    if (r) {
         r = w.SetBudgetType(2, "Revised budget");
+    }
     const char* divisions[][2] = {{"01", "Fabrication"}, {"02", "Assembly"}, {"03", "Finishing Partnership"}};
     const char* departments[][2] = {{"10", "Production"}, {"20", "Administration"}};
     for (const auto& d : divisions) {
-        if (r)
+        if (r) {
             r = w.AddPrefix(d[0], "", "",
                             PrefixInfo{d[1], "100 Mill Road", "", "Springfield", "OH", "45501"});
-        for (const auto& dep : departments)
-            if (r)
+        }
+        for (const auto& dep : departments) {
+            if (r) {
                 r = w.AddPrefix(d[0], dep[0], "", PrefixInfo::Described(std::string(d[1]) + " " + dep[1]));
+            }
+        }
         const bool partnership = std::string(d[0]) == "03";
-        if (r)
+        if (r) {
             r = w.SetEntity(d[0], partnership ? "31-4455667" : "", "", false, kDemoYear, kDemoPeriod);
-        if (r)
+        }
+        if (r) {
             r = w.AddStandardCalendar(d[0], kDemoYear - 2, 4, 12, false);
-        for (const auto& dep : departments)
-            for (const DemoAccount& a : kDemoChart)
-                if (r)
+        }
+        for (const auto& dep : departments) {
+            for (const DemoAccount& a : kDemoChart) {
+                if (r) {
                     r = w.AddAccount(d[0], dep[0], "", a.base, "", a.title, "", a.type, std::nullopt);
+                }
+            }
+        }
     }
-    if (r)
+    if (r) {
         r = w.SetEntity("", "31-1234567", "", false, kDemoYear, kDemoPeriod);
-    if (r)
+    }
+    if (r) {
         r = w.AddStandardCalendar("", kDemoYear - 2, 4, 12, false);
-    if (r)
+    }
+    if (r) {
         r = w.AddPartner(PartnerInfo{1, "Alder Holdings LLC", "12 Harbor Street", "", "Dayton", "OH", "45402",
                                      "36-1111111"});
-    if (r)
+    }
+    if (r) {
         r = w.AddPartner(PartnerInfo{2, "Birch Capital LP", "400 Elm Avenue", "Suite 9", "Columbus", "OH",
                                      "43215", "36-2222222"});
-    if (r)
+    }
+    if (r) {
         r = w.AddShare("03", 1, 1, 60000000, "General partner");
-    if (r)
+    }
+    if (r) {
         r = w.AddShare("03", 2, 2, 40000000, "Limited partner");
+    }
     return r;
 }
 
@@ -139,11 +157,13 @@ Result demo_activity(LedgerWriter& w) {
                     {"1000", cash},      {"1100", accrual ? receivables : 0}, {"1200", inventory},
                     {"1500", equipment}, {"2000", accrual ? -payables : 0},   {"2500", -loan},
                     {"3000", -capital}};
-                for (const auto& [base, amount] : openings)
+                for (const auto& [base, amount] : openings) {
                     if (amount != 0) {
-                        if (Result r = w.SetBalance(acct(base), basis, kDemoYear - 1, amount, 0); !r)
+                        if (Result r = w.SetBalance(acct(base), basis, kDemoYear - 1, amount, 0); !r) {
                             return r;
+                        }
                     }
+                }
             }
             for (int year = kDemoYear - 1; year <= kDemoYear; ++year) {
                 for (int period = 1; period <= 12; ++period) {
@@ -163,8 +183,9 @@ Result demo_activity(LedgerWriter& w) {
                     for (int basis = 0; basis < 2; ++basis) {
                         journal.Post(acct("6000"), acct("1000"), basis, year, period, wages);
                         journal.Post(acct("7000"), acct("1000"), basis, year, period, interest);
-                        if (period % 6 == 0)
+                        if (period % 6 == 0) {
                             journal.Post(acct("1500"), acct("2500"), basis, year, period, 250000);
+                        }
                         journal.Single(acct("9000"), basis, year, period, units);
                     }
                 }
@@ -176,14 +197,17 @@ Result demo_activity(LedgerWriter& w) {
                                              : std::string(base) == "5000" ? 700000
                                              : std::string(base) == "6000" ? 250000
                                                                            : 25000;
-                for (int type = 1; type <= 2; ++type)
+                for (int type = 1; type <= 2; ++type) {
                     for (int basis = 0; basis < 2; ++basis) {
                         std::array<std::int64_t, 13> periods{};
-                        for (int m = 0; m < 12; ++m)
+                        for (int m = 0; m < 12; ++m) {
                             periods[static_cast<std::size_t>(m)] = type == 1 ? monthly : monthly * 105 / 100;
-                        if (Result r = w.SetBudget(kDemoYear, type, acct(base), basis, periods); !r)
+                        }
+                        if (Result r = w.SetBudget(kDemoYear, type, acct(base), basis, periods); !r) {
                             return r;
+                        }
                     }
+                }
             }
         }
     }
@@ -195,17 +219,22 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
     key.width = {0, 4, 0, 0, 6, 0};
     key.description = {"", "Unit", "", "", "Account", ""};
     Result r = w.Begin();
-    if (r)
+    if (r) {
         r = w.SetKeyDefinition(key);
-    if (r)
+    }
+    if (r) {
         r = w.SetCompany("Synthetic ledger", 3, 1);
-    if (r)
+    }
+    if (r) {
         r = w.SetEntity("", "", "", false, currentYear, 6);
+    }
     // The calendar holds every year the activity is posted to, so the ledger reads back whole.
-    if (r)
+    if (r) {
         r = w.AddStandardCalendar("", currentYear - options.years + 1, options.years, 12, false);
-    if (!r)
+    }
+    if (!r) {
         return r;
+    }
     std::mt19937_64 random(options.seed);
     auto pad = [](int n, int width) {
         std::string s = std::to_string(n);
@@ -213,25 +242,31 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
     };
     for (int p = 0; p < options.prefixes; ++p) {
         const std::string a = pad(p + 1, 4);
-        if (r = w.AddPrefix(a, "", "", PrefixInfo::Described("Unit " + a)); !r)
+        if (r = w.AddPrefix(a, "", "", PrefixInfo::Described("Unit " + a)); !r) {
             return r;
+        }
         for (int n = 0; n < options.accounts; ++n) {
             const std::string base = pad(n + 1, 6);
             const int type = 1 + static_cast<int>(random() % 11);
-            if (r = w.AddAccount(a, "", "", base, "", "Account " + base, "", type, std::nullopt); !r)
+            if (r = w.AddAccount(a, "", "", base, "", "Account " + base, "", type, std::nullopt); !r) {
                 return r;
+            }
             const std::string account = a + base;
-            for (int year = currentYear - options.years + 1; year <= currentYear; ++year)
-                for (int period = 1; period <= 12; ++period)
+            for (int year = currentYear - options.years + 1; year <= currentYear; ++year) {
+                for (int period = 1; period <= 12; ++period) {
                     for (int basis = 0; basis < 2; ++basis) {
                         const auto debit = static_cast<std::int64_t>(random() % 1000000);
                         const auto credit = static_cast<std::int64_t>(random() % 1000000);
-                        if (r = w.PostActivity(account, basis, year, period, debit - credit, debit); !r)
+                        if (r = w.PostActivity(account, basis, year, period, debit - credit, debit); !r) {
                             return r;
+                        }
                     }
+                }
+            }
         }
-        if (r = w.FlushActivity(); !r)
+        if (r = w.FlushActivity(); !r) {
             return r;
+        }
     }
     return w.Commit();
 }
@@ -239,32 +274,40 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
 } // namespace
 
 Result build_demo_company(const std::string& folder) {
-    if (Result made = init_company(folder, "Demo Manufacturing Company", kDemoYear); !made)
+    if (Result made = init_company(folder, "Demo Manufacturing Company", kDemoYear); !made) {
         return made;
+    }
     platform::SqliteDb db;
-    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite))
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
         return Result::Fail(db.LastError());
+    }
     LedgerWriter writer(db);
     Result r = writer.Begin();
-    if (r)
+    if (r) {
         r = demo_structure(writer);
-    if (r)
+    }
+    if (r) {
         r = demo_activity(writer);
-    if (r)
+    }
+    if (r) {
         r = writer.Commit();
+    }
     return r;
 }
 
 Result build_synthetic_ledger(const std::string& folder, const SynthOptions& options) {
     if (options.accounts < 1 || options.accounts > 999999 || options.prefixes < 1 ||
-        options.prefixes > 9999 || options.years < 1 || options.years > 20)
+        options.prefixes > 9999 || options.years < 1 || options.years > 20) {
         return Result::Fail("accounts must be 1 to 999999, prefixes 1 to 9999 and years 1 to 20");
+    }
     const int currentYear = 2025;
-    if (Result made = init_company(folder, "Synthetic ledger", currentYear); !made)
+    if (Result made = init_company(folder, "Synthetic ledger", currentYear); !made) {
         return made;
+    }
     platform::SqliteDb db;
-    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite))
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
         return Result::Fail(db.LastError());
+    }
     LedgerWriter w(db);
     return synthetic_rows(w, options, currentYear);
 }
