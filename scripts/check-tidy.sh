@@ -31,13 +31,40 @@ fi
 
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
-export build logs
+
+# A file found clean is remembered under a key made of .clang-tidy and the contents of the file and
+# of every header of ours it included at its last compile (the compiler's dependency file), so a
+# rerun in the same build folder checks only what changed. A fresh build folder checks everything.
+cache=$build/tidy-clean
+mkdir -p "$cache"
+depmap=$logs/depmap
+find "$build" -name '*.o.d' -print0 | xargs -0 -r awk '
+    FNR == 1 { want = 0 }
+    { for (i = 1; i <= NF; i++) {
+          if (want && $i != "\\") { print $i "\t" FILENAME; nextfile }
+          if ($i ~ /:$/) { want = 1 }
+      } }' >"$depmap" || true
+export build logs cache depmap root
 # Each file's findings go to a log of its own, so parallel runs do not mix their lines. The compile
 # commands are g++'s: clang is told to pass over the warning options it does not know.
 printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "${ZV_TIDY_JOBS:-$(nproc)}" sh -c '
     log="$logs/$(printf "%s" "$1" | tr "/" "_").log"
-    clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option "$1" >"$log" 2>&1 ||
-        mv "$log" "$log.failed"' sh
+    key=""
+    dep=$(awk -F "\t" -v f="$1" "\$1 == f { print \$2; exit }" "$depmap")
+    if [ -n "$dep" ] && [ -f "$dep" ]; then
+        key=$( { cat "$root/.clang-tidy"; sed "s/\\\\\$//" "$dep" | tr " " "\n" | grep "^$root/" |
+                 sort -u | xargs -r sha1sum 2>/dev/null; } | sha1sum | cut -d" " -f1)
+        if [ -e "$cache/$key" ]; then
+            exit 0
+        fi
+    fi
+    if clang-tidy -p "$build" --quiet --extra-arg=-Wno-unknown-warning-option "$1" >"$log" 2>&1; then
+        if [ -n "$key" ]; then
+            : >"$cache/$key"
+        fi
+    else
+        mv "$log" "$log.failed"
+    fi' sh
 
 failed=("$logs"/*.failed)
 if [ ! -e "${failed[0]}" ]; then
