@@ -1,5 +1,6 @@
 #include "tests/engine/golden_design.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <sstream>
@@ -8,7 +9,9 @@
 
 #include <QImage>
 
+#include "model/column_types.h"
 #include "model/io_blank_instr_class.h"
+#include "model/io_column_instr_class.h"
 #include "model/io_image_instr_class.h"
 #include "model/io_page_break_class.h"
 #include "model/io_stmt_des.h"
@@ -153,6 +156,65 @@ std::unique_ptr<IOInstrClass> image(Attributes& a) {
     return record;
 }
 
+short column_type_of(const std::string& text, int line) {
+    static const std::map<std::string, short> kinds = {{"units", ColumnUnits},
+                                                       {"currency", ColumnCurrency},
+                                                       {"percent", ColumnPercent},
+                                                       {"ratio", ColumnRatio}};
+    const auto it = kinds.find(text);
+    if (it == kinds.end()) {
+        refuse(line, "unknown column type \"" + text + "\"");
+    }
+    return it->second;
+}
+
+short column_justification_of(const std::string& text, int line) {
+    static const std::map<std::string, short> kinds = {
+        {"left", JustifyLeft}, {"center", JustifyCenter}, {"right", JustifyRight}};
+    const auto it = kinds.find(text);
+    if (it == kinds.end()) {
+        refuse(line, "unknown justification \"" + text + "\"");
+    }
+    return it->second;
+}
+
+std::unique_ptr<IOInstrClass> column_instruction(Attributes& /*a*/) {
+    return std::make_unique<IOColumnInstrClass>();
+}
+
+// One column of the Column instruction above it. Heading lines are separated by '|'; '_' stands for
+// a blank.
+void add_column(IOStmtDes::InstrList& body, Attributes& a) {
+    auto* columns = body.empty() ? nullptr : dynamic_cast<IOColumnInstrClass*>(body.back().get());
+    if (columns == nullptr) {
+        refuse(a.Line(), "a column needs a body column instruction before it");
+    }
+    auto column = std::make_unique<IOColumnDefClass>();
+    column->SetGLField(a.Text("field", "ACRBAL"));
+    column->SetColumnType(column_type_of(a.Text("type", "currency"), a.Line()));
+    const short just = column_justification_of(a.Text("just", "right"), a.Line());
+    column->SetColumnJustification(just);
+    column->SetColumnHeadingJustification(just);
+    column->SetStartingPos(static_cast<unsigned short>(a.Number("start", 0)));
+    column->SetWidth(static_cast<unsigned short>(a.Number("width", 1000)));
+    column->SetDrawLine(a.YesNo("drawline", false));
+    const std::string heading = a.Text("heading", "");
+    if (!heading.empty()) {
+        std::string text = heading;
+        std::replace(text.begin(), text.end(), '_', ' ');
+        std::size_t from = 0;
+        for (std::size_t bar = text.find('|');; bar = text.find('|', from)) {
+            column->InsertTextLine(
+                text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+            if (bar == std::string::npos) {
+                break;
+            }
+            from = bar + 1;
+        }
+    }
+    columns->m_columnDefs.push_back(std::move(column));
+}
+
 using Builder = std::function<std::unique_ptr<IOInstrClass>(Attributes&)>;
 
 const std::map<std::string, Builder>& builders() {
@@ -160,6 +222,7 @@ const std::map<std::string, Builder>& builders() {
         {"blank", blank},
         {"page-break", page_break},
         {"image", image},
+        {"column", column_instruction},
     };
     return kinds;
 }
@@ -204,6 +267,12 @@ std::unique_ptr<IOStmtDes> build_golden_design(const std::string& text) {
         }
         if (words[0] == "option") {
             set_option(*design, words, line);
+            continue;
+        }
+        if (words[0] == "column") {
+            Attributes attributes(words, 1, line);
+            add_column(design->m_body, attributes);
+            attributes.CheckAllUsed();
             continue;
         }
         IOStmtDes::InstrList* list = words[0] == "header"   ? &design->m_header

@@ -20,6 +20,11 @@ class IOStmtDes;
 //     page-break  footer=<yes|no>
 //     image       width= height= (thousandths) just=<left|center|right|centered-at|at>
 //                 pos= (for centered-at and at) underlay=<yes|no> pixels=<W>x<H> (of its picture)
+//     column      (a Column instruction; its columns follow on column lines)
+//   column [key=value ...]            a column of the body's last Column instruction:
+//                 field=<GL field code> type=<units|currency|percent|ratio> just=<left|center|right>
+//                 (headings and contents) start= width= (thousandths) drawline=<yes|no>
+//                 heading=<line>|<line>... ('_' stands for a blank)
 std::unique_ptr<IOStmtDes> build_golden_design(const std::string& text);
 
 // The run's settings from a case's settings.txt: "<key> <value>" lines, '#' comments.

@@ -173,9 +173,17 @@ TEST(GoldenSuiteCases, AreFoundInTheDataFolder) {
 // A typing error in a case fails loudly instead of printing less.
 TEST(GoldenSuiteCases, UnknownWordsInACaseAreRefused) {
     const char* const designs[] = {
-        "body blank colour=red\n", "body paragraph\n",         "sidebar blank\n",
-        "option shrink yes\n",     "body image just=middle\n", "body page-break footer=maybe\n",
+        "body blank colour=red\n",
+        "body paragraph\n",
+        "sidebar blank\n",
+        "option shrink yes\n",
+        "body image just=middle\n",
+        "body page-break footer=maybe\n",
         "body blank size=ten\n",
+        "column start=0\n",
+        "body column\ncolumn type=money\n",
+        "body column\ncolumn just=middle\n",
+        "body column\ncolumn colour=red\n",
     };
     for (const char* text : designs) {
         SCOPED_TRACE(text);
