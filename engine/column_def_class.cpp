@@ -223,9 +223,11 @@ void ColumnDefClass::ClearPrintField(const std::string& zero, const StmtDes* des
     short amountStart = start;
     if (m_record->GetColumnJustification() == JustifyLeft && m_record->GetColumnType() == ColumnCurrency &&
         m_currency.line != nullptr && MayPrintSymbols(design)) {
-        const FieldDescPtr symbol = makeField(design_options(design).GetCurrencySymbol(),
-                                              xpf_fd_get_font(m_currency.line), 0, 0, kFieldLeftAlt, 0);
-        amountStart = clamp_short(long{start} + xpf_ptr_print_width(m_printer, symbol.get()));
+        // Measured on a field of the stack: lines are cleared for every amount line.
+        _field_desc symbol;
+        symbol.text = design_options(design).GetCurrencySymbol();
+        symbol.font = xpf_fd_get_font(m_currency.line);
+        amountStart = clamp_short(long{start} + xpf_ptr_print_width(m_printer, &symbol));
     }
     xpf_fd_set_pos(amount, amountStart);
     if (is_title_field(m_record->GetGLField())) {

@@ -213,9 +213,16 @@ protected:
     // The heading lines that a column of `field` with `headings` prints.
     std::vector<std::string> Headings(const std::vector<std::string>& headings, const std::string& field,
                                       const one_stmt_prefix_info* info = nullptr,
-                                      ColDateFormatOpts format = kColDateNumericFullYear) {
+                                      ColDateFormatOpts format = kColDateNumericFullYear,
+                                      const char* ecGroup = nullptr) {
         ColumnRig rig({{.justification = JustifyLeft, .field = field, .headings = headings}},
-                      [format](IOStmtDes& d) { d.SetColumnDateFormat(format); });
+                      [format, ecGroup](IOStmtDes& d) {
+                          d.SetColumnDateFormat(format);
+                          d.SetEntityCompStmtFlag(ecGroup != nullptr ? 1 : 0);
+                      });
+        if (ecGroup != nullptr) {
+            rig.Record().m_columnDefs.front()->SetPrefixGroup(ecGroup);
+        }
         rig.Print(info, &m_job);
         std::vector<std::string> texts;
         for (const platform::print::PrintEvent& e : rig.Printer().Backend().events()) {
@@ -282,6 +289,29 @@ TEST_F(HeadingTokens, MonthTokensPerPrefix) {
     EXPECT_EQ(Headings({"<Month3>"}, "ACRBAL", unknown.get()), std::vector<std::string>{"03/28/2025"});
     const auto none = statement({"09"});
     EXPECT_EQ(Headings({"<Month3>"}, "ACRBAL", none.get()), std::vector<std::string>{""});
+}
+
+// In an entity-comparison design a column's tokens take the dates and period of its prefix group's
+// statement; a group the run does not have gives no date and no word.
+TEST_F(HeadingTokens, EntityComparisonColumnsTakeTheirGroupsDates) {
+    PerPrefix({{"01", 5, kvDate(5, 28, 2025), false}, {"02", 8, kvDate(8, 20, 2025), false}});
+    auto entry = std::make_unique<ZVECGroupEntry>();
+    for (const auto& [name, prefix] :
+         std::vector<std::pair<std::string, std::string>>{{"EAST", "01"}, {"WEST", "02"}}) {
+        auto stmt = new_stmt_prefix_info(name, "");
+        add_prefix_row(stmt->rows, prefix, "", "", 0, 0, 4);
+        entry->stmt_prefix_lists.push_back(std::move(stmt));
+    }
+    m_job.m_ec_groups.push_back(std::move(entry));
+    const auto fmt = kColDateNumericFullYear;
+    EXPECT_EQ(Headings({"<Month3>"}, "ACRBAL", nullptr, fmt, "EAST"), std::vector<std::string>{"03/28/2025"});
+    EXPECT_EQ(Headings({"<Month3>"}, "ACRBAL", nullptr, fmt, "WEST"), std::vector<std::string>{"03/20/2025"});
+    EXPECT_EQ(Headings({"<Month3>"}, "ACRBAL", nullptr, fmt, "NORTH"), std::vector<std::string>{""});
+    EXPECT_EQ(Headings({"<Actual/Budget>"}, "ZVP7F", nullptr, fmt, "EAST"),
+              std::vector<std::string>{"Budget"});
+    EXPECT_EQ(Headings({"<Actual/Budget>"}, "ZVP7F", nullptr, fmt, "WEST"),
+              std::vector<std::string>{"Actual"});
+    EXPECT_EQ(Headings({"<Actual/Budget>"}, "ZVP7F", nullptr, fmt, "NORTH"), std::vector<std::string>{""});
 }
 
 TEST_F(HeadingTokens, ActualOrBudget) {
