@@ -115,7 +115,11 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             std::string key = row.Text(0);
-            if (!(m_store ? account_refused(*m_store, key) : account_refused(key))) {
+            const RecordVerdict verdict = account_check(m_store, key);
+            if (verdict == RecordVerdict::Unreadable) {
+                return rights_failure(m_store.get());
+            }
+            if (verdict == RecordVerdict::Seen) {
                 return Read(row, std::move(key));
             }
             if (exact) {

@@ -74,7 +74,11 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             const std::string account = row.Text(2);
-            if (!(m_store ? account_refused(*m_store, account) : account_refused(account))) {
+            const RecordVerdict verdict = account_check(m_store, account);
+            if (verdict == RecordVerdict::Unreadable) {
+                return rights_failure(m_store.get());
+            }
+            if (verdict == RecordVerdict::Seen) {
                 return Read(row);
             }
             if (exact) {

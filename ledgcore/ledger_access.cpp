@@ -21,6 +21,27 @@ kvioStatus::Status io_failure(const platform::SqliteDb* db, const std::string& w
     return kvioStatus::IO_ERROR;
 }
 
+RecordVerdict account_check(const std::shared_ptr<platform::SqliteDb>& store, const std::string& account) {
+    if (store) {
+        return platform::account_verdict(*store, account);
+    }
+    return platform::account_refused(account) ? RecordVerdict::Refused : RecordVerdict::Seen;
+}
+
+RecordVerdict prefix_check(const std::shared_ptr<platform::SqliteDb>& store, int level,
+                           const std::string& key) {
+    if (store) {
+        return platform::prefix_verdict(*store, level, key);
+    }
+    return platform::prefix_refused(level, key) ? RecordVerdict::Refused : RecordVerdict::Seen;
+}
+
+kvioStatus::Status rights_failure(const platform::SqliteDb* db) {
+    platform::kvio_log("GL module: the record-security rights" + (db ? " of " + db->Path() : std::string()) +
+                       " cannot be read; nothing is answered");
+    return kvioStatus::IO_ERROR;
+}
+
 bool EntityPositions::Load(platform::SqliteDb& db) {
     m_positions.clear();
     m_last = nullptr;

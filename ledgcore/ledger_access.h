@@ -20,9 +20,14 @@ class kvioFile;
 
 namespace ledgcore {
 
-// Record security comes from the data layer's check (platform/kvio/kvio_record_guard.h).
-using platform::account_refused;
-using platform::prefix_refused;
+// Record security comes from the data layer's check (platform/kvio/kvio_record_guard.h); without a
+// store, only a test's guard decides.
+using platform::RecordVerdict;
+RecordVerdict account_check(const std::shared_ptr<platform::SqliteDb>& store, const std::string& account);
+RecordVerdict prefix_check(const std::shared_ptr<platform::SqliteDb>& store, int level,
+                           const std::string& key);
+// Logs that the record-security rights of the store cannot be read and answers the I/O status.
+kvioStatus::Status rights_failure(const platform::SqliteDb* db);
 
 // The store of an open data file, or null (with a log line naming `who`).
 std::shared_ptr<platform::SqliteDb> store_of(const kvioFile* file, const char* who);

@@ -79,7 +79,12 @@ private:
         }
         const auto& row = m_walk.Row();
         m_prefix = row.Text(0);
-        m_refused = m_store ? prefix_refused(*m_store, m_level, m_prefix) : prefix_refused(m_level, m_prefix);
+        const RecordVerdict verdict = prefix_check(m_store, m_level, m_prefix);
+        if (verdict == RecordVerdict::Unreadable) {
+            m_has = false;
+            return rights_failure(m_store.get());
+        }
+        m_refused = verdict == RecordVerdict::Refused;
         for (int i = 0; i < 6; ++i) {
             m_fields[static_cast<std::size_t>(i)] = m_refused ? std::string() : row.Text(i + 1);
         }

@@ -14,6 +14,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/company.h"
 #include "platform/core/cp1252.h"
+#include "platform/core/operator_identity.h"
 #include "platform/kvio/sqlite_db.h"
 #include "platform/security/record_security.h"
 
@@ -370,8 +371,16 @@ int run_synth(const std::vector<std::string>& args) {
     return 0;
 }
 
-// Operators and grants go to the company's rights store; the login is the operating-system
-// account name the operator runs the program as.
+// Tells where the rights went and who owns them: the program believes them only when it runs
+// under an account that can neither write nor replace them.
+void tell_rights_owner(const std::string& folder) {
+    std::printf("the rights are in %s, owned by %s: run the program under other accounts, which cannot "
+                "change them\n",
+                platform::rights_store_path(folder).c_str(), platform::operatorLogin().c_str());
+}
+
+// Operators, grants and the switch go to the company's rights store (security/security.sqlite);
+// the login is the operating-system account name the operator runs the program as.
 int run_operator(const std::vector<std::string>& args) {
     if (args.size() < 3 || args[2] != "add") {
         return usage_error(args.size() < 3 ? "operator needs \"add\""
@@ -402,6 +411,7 @@ int run_operator(const std::vector<std::string>& args) {
         return fail(error);
     }
     std::printf("operator %s %s\n", args[4].c_str(), privileged ? "added, privileged" : "added");
+    tell_rights_owner(args[3]);
     return 0;
 }
 
@@ -423,6 +433,7 @@ int run_grant(const std::vector<std::string>& args) {
     }
     std::printf("operator %s may see %s to %s of definition %lld\n", args[3].c_str(), args[5].c_str(),
                 args[6].c_str(), definition);
+    tell_rights_owner(args[2]);
     return 0;
 }
 
@@ -437,6 +448,7 @@ int run_security(const std::vector<std::string>& args) {
         return fail(error);
     }
     std::printf("record security %s for %s\n", args[3].c_str(), args[2].c_str());
+    tell_rights_owner(args[2]);
     return 0;
 }
 

@@ -137,6 +137,29 @@ bool AccountKeyDefinition::IsValid(std::string* why) const {
     return true;
 }
 
+std::string AccountKeyDefinition::Section(short section, const std::string& unformatted) const {
+    if (section == 0) {
+        return trim_right(unformatted);
+    }
+    const std::vector<int> parts = parts_of(section);
+    if (parts.empty()) {
+        return {};
+    }
+    if (parts.size() == 1) {
+        return trim(part_text(*this, parts[0], unformatted));
+    }
+    // A multi-part section is the span from its first part to its last.
+    const int begin = offset_of(*this, parts.front(), unformatted);
+    int span = 0;
+    for (int p : parts) {
+        span += width[static_cast<std::size_t>(p)];
+    }
+    if (begin >= static_cast<int>(unformatted.size())) {
+        return {};
+    }
+    return trim(unformatted.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(span)));
+}
+
 const AccountKeyDefinition& xk_definition() {
     return current();
 }
@@ -145,27 +168,36 @@ void xk_use_definition(const AccountKeyDefinition& definition) {
     current() = definition;
 }
 
-bool xk_load_definition(SqliteDb& db) {
+bool xk_read_definition(SqliteDb& db, AccountKeyDefinition& definition) {
     SqliteStmt stmt = db.Prepare("SELECT section, width, description FROM gl_key_section ORDER BY section");
     if (!stmt.Valid()) {
         return false;
     }
-    AccountKeyDefinition definition;
-    definition.width = {0, 0, 0, 0, 0, 0};
+    AccountKeyDefinition read;
+    read.width = {0, 0, 0, 0, 0, 0};
     while (stmt.Row()) {
         const auto section = stmt.Int(0);
         if (section < 1 || section > 5) {
             continue;
         }
-        definition.width[static_cast<std::size_t>(section)] = static_cast<int>(stmt.Int(1));
-        definition.description[static_cast<std::size_t>(section)] = stmt.Text(2);
+        read.width[static_cast<std::size_t>(section)] = static_cast<int>(stmt.Int(1));
+        read.description[static_cast<std::size_t>(section)] = stmt.Text(2);
     }
     if (stmt.Failed()) {
         return false;
     }
     std::string why;
-    if (!definition.IsValid(&why)) {
+    if (!read.IsValid(&why)) {
         db.SetError("invalid account-key definition: " + why);
+        return false;
+    }
+    definition = read;
+    return true;
+}
+
+bool xk_load_definition(SqliteDb& db) {
+    AccountKeyDefinition definition;
+    if (!xk_read_definition(db, definition)) {
         return false;
     }
     current() = definition;
@@ -212,28 +244,7 @@ std::string xk_get_section(short key, short section, const std::string& unformat
     if (key != kGLAccountKey) {
         return {};
     }
-    const AccountKeyDefinition& d = platform::xk_definition();
-    if (section == 0) {
-        return platform::trim_right(unformatted);
-    }
-    const std::vector<int> parts = platform::parts_of(section);
-    if (parts.empty()) {
-        return {};
-    }
-    if (parts.size() == 1) {
-        return platform::trim(platform::part_text(d, parts[0], unformatted));
-    }
-    // A multi-part section is the span from its first part to its last.
-    const int begin = platform::offset_of(d, parts.front(), unformatted);
-    int width = 0;
-    for (int p : parts) {
-        width += d.width[static_cast<std::size_t>(p)];
-    }
-    if (begin >= static_cast<int>(unformatted.size())) {
-        return {};
-    }
-    return platform::trim(
-        unformatted.substr(static_cast<std::size_t>(begin), static_cast<std::size_t>(width)));
+    return platform::xk_definition().Section(section, unformatted);
 }
 
 std::string xk_format_field(short key, short section, const std::string& unformatted) {

@@ -32,6 +32,9 @@ struct AccountKeyDefinition {
     // A definition is usable when prefix levels are used from A down without gaps, a base part
     // exists, and the longest ABC key stays under 31 characters.
     bool IsValid(std::string* why = nullptr) const;
+    // Section `section` (as xk_get_section numbers them) of an unformatted key under this
+    // definition, blanks trimmed; "" when the text is too short.
+    std::string Section(short section, const std::string& unformatted) const;
 };
 
 // The definition in use (a new process: no prefixes, a 10-character base part).
@@ -39,6 +42,9 @@ const AccountKeyDefinition& xk_definition();
 void xk_use_definition(const AccountKeyDefinition& definition);
 // Reads the company's definition from its store and puts it in use; false on a read error.
 bool xk_load_definition(SqliteDb& db);
+// Reads the company's definition from its store without putting it in use; false on a read error
+// or an invalid definition (the reason in db.LastError()).
+bool xk_read_definition(SqliteDb& db, AccountKeyDefinition& definition);
 // Writes a definition into a company store (the tables must exist).
 bool xk_store_definition(SqliteDb& db, const AccountKeyDefinition& definition);
 

@@ -57,7 +57,14 @@ kvioStatus::Status kvioCursor::Take(kvioStatus::Status status, bool exact) {
     while (status == kvioStatus::OK) {
         const auto& row = m_walk.Row();
         const std::string key = row.Text(0);
-        if (m_keyNumber == kAccountKey && m_store && platform::account_refused(*m_store, key)) {
+        const platform::RecordVerdict verdict = m_keyNumber == kAccountKey && m_store
+                                                    ? platform::account_verdict(*m_store, key)
+                                                    : platform::RecordVerdict::Seen;
+        if (verdict == platform::RecordVerdict::Unreadable) {
+            platform::kvio_log("the record-security rights of " + m_store->Path() + " cannot be read");
+            return kvioStatus::IO_ERROR;
+        }
+        if (verdict == platform::RecordVerdict::Refused) {
             if (exact) {
                 return kvioStatus::NOT_FOUND;
             }

@@ -20,67 +20,88 @@ std::string folder_of_store(const SqliteDb& db) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
+RecordVerdict verdict_of(bool refused) {
+    return refused ? RecordVerdict::Refused : RecordVerdict::Seen;
+}
+
+// The key section of the first `parts` prefix levels (1 A, 2 AB, 3 ABC).
+short section_of_levels(int parts) {
+    return parts == 1 ? 1 : parts == 2 ? 9 : 10;
+}
+
 // The prefix key of the first `parts` levels of an account or a deeper prefix key.
-std::string leading_key(const std::string& key, int parts) {
+std::string leading_key(const AccountKeyDefinition& keys, const std::string& key, int parts) {
     std::string account = key;
-    const auto width = static_cast<std::size_t>(xk_definition().TotalWidth());
+    const auto width = static_cast<std::size_t>(keys.TotalWidth());
     if (account.size() < width) {
         account.resize(width, ' ');
     }
-    const short section = parts == 1 ? 1 : parts == 2 ? 9 : 10;
-    return xk_get_section(kGLAccountKey, section, account);
+    return keys.Section(section_of_levels(parts), account);
 }
 
-// A higher-level prefix is seen when some deepest-level prefix under it is. A store that cannot be
-// read shows nothing under it.
-bool some_deepest_granted(SqliteDb& db, const RecordSecurityRights& rights, int level, const std::string& key,
-                          int levels) {
+// A higher-level prefix is seen when some deepest-level prefix under it is.
+RecordVerdict some_deepest_granted(SqliteDb& db, const RecordSecurityRights& rights, int level,
+                                   const std::string& key, int levels) {
     auto stmt = db.Prepare("SELECT key FROM prefix WHERE level = ? AND substr(key, 1, ?) = ? COLLATE NOCASE");
     if (!stmt.Valid()) {
         kvio_log("record security: the prefixes of " + db.Path() + " cannot be read: " + db.LastError());
-        return false;
+        return RecordVerdict::Unreadable;
     }
     stmt.Bind(1, levels).Bind(2, static_cast<std::int64_t>(key.size())).Bind(3, key);
     while (stmt.Row()) {
         const std::string deeper = stmt.Text(0);
-        if (equalsNoCase(leading_key(deeper, level), key) && rights.Granted(levels, deeper)) {
-            return true;
+        if (equalsNoCase(leading_key(rights.Keys(), deeper, level), key) && rights.Granted(levels, deeper)) {
+            return RecordVerdict::Seen;
         }
     }
     if (stmt.Failed()) {
         kvio_log("record security: the prefixes of " + db.Path() + " cannot be read: " + db.LastError());
+        return RecordVerdict::Unreadable;
     }
-    return false;
+    return RecordVerdict::Refused;
+}
+
+RecordVerdict judge_prefix(SqliteDb& db, const RecordSecurityRights& rights, int level,
+                           const std::string& key) {
+    if (rights.Unreadable()) {
+        return RecordVerdict::Unreadable;
+    }
+    if (!rights.Restricts(kGLMasterFileType) || rights.Granted(level, key)) {
+        return RecordVerdict::Seen;
+    }
+    const int levels = rights.Keys().PrefixCount();
+    if (level >= levels) {
+        return RecordVerdict::Refused;
+    }
+    return some_deepest_granted(db, rights, level, key, levels);
 }
 } // namespace
 
-bool prefix_refused(SqliteDb& db, int level, const std::string& key) {
+RecordVerdict prefix_verdict(SqliteDb& db, int level, const std::string& key) {
     if (guard()) {
-        return guard()(level, key);
+        return verdict_of(guard()(level, key));
     }
-    const auto rights = record_security_rights(folder_of_store(db));
-    if (!rights->Restricts(kGLMasterFileType)) {
-        return false;
-    }
-    if (rights->Granted(level, key)) {
-        return false;
-    }
-    const int levels = xk_num_sections(kGLAccountKey);
-    if (level >= levels) {
-        return true;
-    }
-    return !some_deepest_granted(db, *rights, level, key, levels);
+    return judge_prefix(db, *record_security_rights(folder_of_store(db)), level, key);
 }
 
-bool account_refused(SqliteDb& db, const std::string& accountKey) {
-    const int levels = xk_num_sections(kGLAccountKey);
+RecordVerdict account_verdict(SqliteDb& db, const std::string& accountKey) {
+    if (guard()) {
+        const int levels = xk_num_sections(kGLAccountKey);
+        return levels == 0 ? RecordVerdict::Seen
+                           : verdict_of(guard()(levels, leading_key(xk_definition(), accountKey, levels)));
+    }
+    const auto rights = record_security_rights(folder_of_store(db));
+    if (rights->Unreadable()) {
+        return RecordVerdict::Unreadable;
+    }
+    if (!rights->Restricts(kGLMasterFileType)) {
+        return RecordVerdict::Seen;
+    }
+    const int levels = rights->Keys().PrefixCount();
     if (levels == 0) {
-        return false;
+        return RecordVerdict::Seen;
     }
-    if (!guard() && !record_security_rights(folder_of_store(db))->Restricts(kGLMasterFileType)) {
-        return false;
-    }
-    return prefix_refused(db, levels, leading_key(accountKey, levels));
+    return judge_prefix(db, *rights, levels, leading_key(rights->Keys(), accountKey, levels));
 }
 
 void set_prefix_guard(PrefixGuard g) {
@@ -99,8 +120,7 @@ bool account_refused(const std::string& accountKey) {
     if (levels == 0) {
         return false;
     }
-    const short section = levels == 1 ? 1 : levels == 2 ? 9 : 10;
-    return guard()(levels, xk_get_section(kGLAccountKey, section, accountKey));
+    return guard()(levels, xk_get_section(kGLAccountKey, section_of_levels(levels), accountKey));
 }
 
 } // namespace platform

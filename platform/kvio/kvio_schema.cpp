@@ -34,11 +34,6 @@ CREATE TABLE IF NOT EXISTS gl_field_def (
     description TEXT NOT NULL,
     width INTEGER NOT NULL
 );
-CREATE TABLE IF NOT EXISTS record_security (
-    file_type TEXT PRIMARY KEY COLLATE NOCASE,
-    enabled INTEGER NOT NULL DEFAULT 0 CHECK (enabled IN (0, 1))
-);
-INSERT OR IGNORE INTO record_security (file_type, enabled) VALUES ('GLM', 0);
 CREATE TABLE IF NOT EXISTS gl_header (
     record_no INTEGER NOT NULL,
     column_name TEXT NOT NULL,
@@ -46,9 +41,19 @@ CREATE TABLE IF NOT EXISTS gl_header (
     PRIMARY KEY (record_no, column_name)
 );
 )sql";
+// Version 2. The record-security switch moved into the rights store, which operators cannot write:
+// the switch tables a company store held go (record_security, which nothing read, and rls_file).
+const char* const kChangesV2 = R"sql(
+DROP TABLE IF EXISTS record_security;
+DROP TABLE IF EXISTS rls_file;
+)sql";
+
 void upgrade(Database& db, int from) {
     if (from < 1) {
         db.exec(kTablesV1);
+    }
+    if (from < 2) {
+        db.exec(kChangesV2);
     }
 }
 

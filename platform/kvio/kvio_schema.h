@@ -1,7 +1,7 @@
 #pragma once
 // The framework's tables in company.sqlite: control data, the account-key definition, budget
-// sections, the record-security switch per file type (off for a new company), the GL master
-// file's field definitions and its header records.
+// sections, the GL master file's field definitions and its header records. The record-security
+// switch is not among them: it is kept in the rights store (platform/security).
 
 #include "platform/kvio/sqlite_db.h"
 
@@ -9,7 +9,7 @@ namespace platform {
 
 // The framework's component in the store's schema versions (Database::ensureSchema).
 inline constexpr const char* kKvioSchemaComponent = "kvio";
-inline constexpr int kKvioSchemaVersion = 1;
+inline constexpr int kKvioSchemaVersion = 2;
 
 // Brings the tables up to kKvioSchemaVersion (creating them in a new store) and records the
 // version; false with the reason in db.LastError() on failure. Leaves existing rows alone.

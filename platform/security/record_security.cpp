@@ -8,7 +8,10 @@
 #include "platform/core/text.h"
 #include "platform/kvio/kvio_data_file.h"
 #include "platform/kvio/sqlite_db.h"
+#include "platform/security/rights_store_trust.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -20,13 +23,10 @@ namespace platform {
 
 namespace {
 
-const char* const kSwitchTable = R"sql(
-CREATE TABLE IF NOT EXISTS rls_file (
-    file_type TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
-    enabled INTEGER NOT NULL CHECK (enabled IN (0, 1))
-);
-)sql";
-
+// The rights store's tables. Version 1 added the switch; a store written before it had only the
+// operators and the grants (in tables of the same shape, hence "IF NOT EXISTS").
+const char* const kRightsSchemaComponent = "rights";
+constexpr int kRightsSchemaVersion = 1;
 const char* const kRightsSchema = R"sql(
 CREATE TABLE IF NOT EXISTS operator (
     login TEXT NOT NULL PRIMARY KEY,
@@ -40,6 +40,10 @@ CREATE TABLE IF NOT EXISTS rls_grant (
     key_to TEXT NOT NULL
 );
 CREATE INDEX IF NOT EXISTS rls_grant_login ON rls_grant (login);
+CREATE TABLE IF NOT EXISTS rls_switch (
+    file_type TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    enabled INTEGER NOT NULL CHECK (enabled IN (0, 1))
+);
 )sql";
 
 std::mutex g_mutex;
@@ -56,6 +60,11 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// Where the rights store was kept before it had a folder of its own.
+std::string old_rights_store_path(const std::string& folder) {
+    return folder + "/" + kSecurityStoreName;
+}
+
 std::string trim_right(std::string text) {
     while (!text.empty() && text.back() == ' ') {
         text.pop_back();
@@ -63,12 +72,11 @@ std::string trim_right(std::string text) {
     return text;
 }
 
-// The first `parts` prefix parts of a prefix key, cut with the key definition in use.
-std::string leading_parts(const std::string& key, int parts) {
-    const AccountKeyDefinition& def = xk_definition();
+// The first `parts` prefix parts of a prefix key, cut with `keys`.
+std::string leading_parts(const AccountKeyDefinition& keys, const std::string& key, int parts) {
     std::size_t width = 0;
     for (int s = 1; s <= parts && s <= 3; ++s) {
-        width += static_cast<std::size_t>(def.width[static_cast<std::size_t>(s)]);
+        width += static_cast<std::size_t>(keys.width[static_cast<std::size_t>(s)]);
     }
     return trim_right(key.substr(0, std::min(width, key.size())));
 }
@@ -83,33 +91,14 @@ bool in_grant(const RlsGrant& grant, const std::string& key) {
     return true;
 }
 
-// The file types switched on; false when the switch cannot be read (a missing table is "all off").
-bool read_switches(const std::string& folder, std::vector<std::string>& enabled, std::string& why) {
-    SqliteDb db;
-    if (!db.Open(folder + "/" + Company::kDatabaseName, SqliteDb::Mode::ReadOnly)) {
-        why = db.LastError();
-        return false;
-    }
-    auto exists = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'rls_file'");
-    if (!exists.Valid()) {
-        why = db.LastError();
-        return false;
-    }
-    if (!exists.Row()) {
-        if (!exists.Failed()) {
-            return true; // a company made before record security was set up: off
-        }
-        why = db.LastError();
-        return false;
-    }
-    auto stmt = db.Prepare("SELECT file_type FROM rls_file WHERE enabled <> 0");
+bool has_table(SqliteDb& db, const char* table, bool& exists, std::string& why) {
+    auto stmt = db.Prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
     if (!stmt.Valid()) {
         why = db.LastError();
         return false;
     }
-    while (stmt.Row()) {
-        enabled.push_back(toUpper(stmt.Text(0)));
-    }
+    stmt.Bind(1, table);
+    exists = stmt.Row();
     if (stmt.Failed()) {
         why = db.LastError();
         return false;
@@ -117,18 +106,44 @@ bool read_switches(const std::string& folder, std::vector<std::string>& enabled,
     return true;
 }
 
-// The operator's row and grants; false when security.sqlite cannot be read.
-bool read_rights(const std::string& path, const std::string& login, bool& privileged, std::string& name,
-                 std::vector<RlsGrant>& grants, std::string& why) {
-    if (!file_exists(path)) {
-        why = "it does not exist";
-        return false;
+enum class SwitchRead { Read, OldStore, Failed };
+
+// The file types switched on in the rights store.
+SwitchRead read_switches(SqliteDb& db, std::vector<std::string>& enabled, std::string& why) {
+    bool exists = false;
+    if (!has_table(db, "rls_switch", exists, why)) {
+        return SwitchRead::Failed;
     }
-    SqliteDb db;
-    if (!db.Open(path, SqliteDb::Mode::ReadOnly)) {
+    if (!exists) {
+        // A store of the time before the switch was kept here has its operators; a file without
+        // them is no rights store at all.
+        if (!has_table(db, "operator", exists, why)) {
+            return SwitchRead::Failed;
+        }
+        if (!exists) {
+            why = "it holds no rights";
+            return SwitchRead::Failed;
+        }
+        return SwitchRead::OldStore;
+    }
+    auto stmt = db.Prepare("SELECT file_type FROM rls_switch WHERE enabled <> 0");
+    if (!stmt.Valid()) {
         why = db.LastError();
-        return false;
+        return SwitchRead::Failed;
     }
+    while (stmt.Row()) {
+        enabled.push_back(toUpper(stmt.Text(0)));
+    }
+    if (stmt.Failed()) {
+        why = db.LastError();
+        return SwitchRead::Failed;
+    }
+    return SwitchRead::Read;
+}
+
+// The operator's row and grants; false when they cannot be read.
+bool read_rights(SqliteDb& db, const std::string& login, bool& privileged, std::string& name,
+                 std::vector<RlsGrant>& grants, std::string& why) {
     auto op = db.Prepare("SELECT privileged, display_name FROM operator WHERE login = ?");
     if (!op.Valid()) {
         why = db.LastError();
@@ -158,6 +173,17 @@ bool read_rights(const std::string& path, const std::string& login, bool& privil
     return true;
 }
 
+// The account-key definition of the company in `folder`.
+bool read_keys(const std::string& folder, AccountKeyDefinition& keys, std::string& why) {
+    SqliteDb db;
+    if (!db.Open(folder + "/" + Company::kDatabaseName, SqliteDb::Mode::ReadOnly) ||
+        !xk_read_definition(db, keys)) {
+        why = db.LastError();
+        return false;
+    }
+    return true;
+}
+
 // The folder of the file open under a number, else the current company's.
 std::string folder_of_file(short fileNumber) {
     if (const kvioFile* file = xio_find_file(fileNumber); file && file->IsOpen() && !file->Folder().empty()) {
@@ -168,6 +194,10 @@ std::string folder_of_file(short fileNumber) {
 
 } // namespace
 
+std::string rights_store_path(const std::string& folder) {
+    return folder + "/" + kSecurityFolderName + "/" + kSecurityStoreName;
+}
+
 int compare_prefix_keys(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
         return a.size() < b.size() ? -1 : 1;
@@ -177,12 +207,7 @@ int compare_prefix_keys(const std::string& a, const std::string& b) {
 
 bool RecordSecurityRights::Enabled(const std::string& fileType) const {
     const std::string type = toUpper(fileType);
-    for (const std::string& t : m_enabledTypes) {
-        if (t == type) {
-            return true;
-        }
-    }
-    return false;
+    return std::find(m_enabledTypes.begin(), m_enabledTypes.end(), type) != m_enabledTypes.end();
 }
 
 bool RecordSecurityRights::Granted(int level, const std::string& key) const {
@@ -190,7 +215,7 @@ bool RecordSecurityRights::Granted(int level, const std::string& key) const {
         return false;
     }
     for (int d = 1; d <= level; ++d) {
-        const std::string part = d == level ? key : leading_parts(key, d);
+        const std::string part = d == level ? key : leading_parts(m_keys, key, d);
         if (part.empty()) {
             continue;
         }
@@ -206,25 +231,60 @@ bool RecordSecurityRights::Granted(int level, const std::string& key) const {
 std::shared_ptr<const RecordSecurityRights> load_record_security_rights(const std::string& folder) {
     auto rights = std::make_shared<RecordSecurityRights>();
     rights->m_operator = operatorLogin();
-    std::string why;
-    if (!read_switches(folder, rights->m_enabledTypes, why)) {
-        // A switch that cannot be read may be on: restrict.
-        log_line("Record security: the switch in " + folder + "/" + Company::kDatabaseName +
-                 " cannot be read (" + why + "); record security is treated as on, nothing is granted.");
+    const std::string path = rights_store_path(folder);
+    // Whatever goes wrong from here on, record security stays on with nothing granted; the
+    // account key is still needed to tell which accounts are refused.
+    const auto deny = [&](const std::string& text, bool unreadable) {
+        log_line("Record security: " + text + "; no operator is privileged and nothing is granted.");
         rights->m_enabledTypes = {toUpper(kGLMasterFileType)};
+        rights->m_privileged = false;
+        rights->m_grants.clear();
+        rights->m_unreadable = unreadable;
+        std::string why;
+        if (!read_keys(folder, rights->m_keys, why)) {
+            log_line("Record security: the account key of " + folder + " cannot be read (" + why + ").");
+            rights->m_unreadable = true;
+        }
         return rights;
+    };
+    if (!file_exists(path)) {
+        if (file_exists(old_rights_store_path(folder))) {
+            return deny(old_rights_store_path(folder) +
+                            " is where rights were kept before; move it with "
+                            "ledgcore-admin into " +
+                            path,
+                        false);
+        }
+        return rights; // no rights store: record security is off
+    }
+    if (const std::string distrust = rights_store_distrust_at(path); !distrust.empty()) {
+        return deny(path + " is not trusted (" + distrust + ")", false);
+    }
+    SqliteDb db;
+    if (!db.Open(path, SqliteDb::Mode::ReadOnly)) {
+        return deny(path + " cannot be read (" + db.LastError() + ")", true);
+    }
+    std::string why;
+    switch (read_switches(db, rights->m_enabledTypes, why)) {
+    case SwitchRead::Failed:
+        return deny("the switch in " + path + " cannot be read (" + why + ")", true);
+    case SwitchRead::OldStore:
+        return deny(path + " was written before it held the switch; set it with ledgcore-admin security",
+                    false);
+    case SwitchRead::Read:
+        break;
     }
     if (rights->m_enabledTypes.empty()) {
         return rights;
     }
-    const std::string path = folder + "/" + kSecurityStoreName;
     bool privileged = false;
     std::string name;
     std::vector<RlsGrant> grants;
-    if (!read_rights(path, rights->m_operator, privileged, name, grants, why)) {
-        log_line("Record security is on but " + path + " cannot be read (" + why +
-                 "): no operator is privileged and nothing is granted.");
-        return rights;
+    if (!read_rights(db, rights->m_operator, privileged, name, grants, why)) {
+        return deny(path + " cannot be read (" + why + ")", true);
+    }
+    if (!read_keys(folder, rights->m_keys, why)) {
+        return deny("the account key of " + folder + " cannot be read (" + why + ")", true);
     }
     rights->m_privileged = privileged;
     rights->m_operatorName = std::move(name);
@@ -248,16 +308,87 @@ void record_security_flush() {
     g_cacheLevels.clear();
 }
 
-bool rls_set_enabled(SqliteDb& db, const std::string& fileType, bool on, std::string& error) {
+namespace {
+
+// Makes the folder of the rights store (0755) and moves a store from the old place into it.
+bool prepare_rights_folder(const std::string& folder, std::string& error) {
+    const std::string securityFolder = folder + "/" + kSecurityFolderName;
+    struct stat st {};
+    if (::stat(securityFolder.c_str(), &st) != 0) {
+        if (::mkdir(securityFolder.c_str(), 0755) != 0 || ::chmod(securityFolder.c_str(), 0755) != 0) {
+            error = securityFolder + " cannot be made: " + std::strerror(errno);
+            return false;
+        }
+    } else if (!S_ISDIR(st.st_mode)) {
+        error = securityFolder + " is not a folder";
+        return false;
+    }
+    const std::string path = rights_store_path(folder);
+    const std::string old = old_rights_store_path(folder);
+    if (!file_exists(path) && file_exists(old) && ::rename(old.c_str(), path.c_str()) != 0) {
+        error = old + " cannot be moved to " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// Creates the tables of a new store; a store written before the switch was kept in it gets the
+// switch on for the GL master file.
+void upgrade_rights_store(Database& db, int from) {
+    if (from >= 1) {
+        return;
+    }
+    const bool oldStore =
+        db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'operator'").step();
+    db.exec(kRightsSchema);
+    if (oldStore) {
+        db.prepare("INSERT OR IGNORE INTO rls_switch (file_type, enabled) VALUES (?, 1)")
+            .bind(1, kGLMasterFileType)
+            .run();
+    }
+}
+
+bool open_rights_store(const std::string& folder, SqliteDb& db, std::string& error) {
+    if (!prepare_rights_folder(folder, error)) {
+        return false;
+    }
+    const std::string path = rights_store_path(folder);
+    const bool fresh = !file_exists(path);
+    if (!db.Open(path, SqliteDb::Mode::Create)) {
+        error = path + " cannot be written: " + db.LastError();
+        return false;
+    }
+    try {
+        db.Connection().ensureSchema(kRightsSchemaComponent, kRightsSchemaVersion, upgrade_rights_store);
+    } catch (const SqlError& e) {
+        error = path + " cannot be written: " + e.message();
+        return false;
+    }
+    // Readable by every operator, writable by its owner only: an operator who could write it could
+    // make himself privileged.
+    if (fresh && ::chmod(path.c_str(), 0644) != 0) {
+        error = path + " cannot be given mode 0644: " + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool rls_set_enabled(const std::string& folder, const std::string& fileType, bool on, std::string& error) {
     if (fileType.empty() || fileType.size() > 4) {
         error = "a file type has 1 to 4 characters";
         return false;
     }
-    if (!db.Exec(kSwitchTable)) {
-        error = "the record-security switch cannot be written: " + db.LastError();
+    if (!file_exists(folder + "/" + Company::kDatabaseName)) {
+        error = folder + " holds no company";
         return false;
     }
-    auto stmt = db.Prepare("INSERT INTO rls_file (file_type, enabled) VALUES (?, ?) "
+    SqliteDb db;
+    if (!open_rights_store(folder, db, error)) {
+        return false;
+    }
+    auto stmt = db.Prepare("INSERT INTO rls_switch (file_type, enabled) VALUES (?, ?) "
                            "ON CONFLICT (file_type) DO UPDATE SET enabled = excluded.enabled");
     if (!stmt.Valid() || !stmt.Bind(1, toUpper(fileType)).Bind(2, on ? 1 : 0).Run()) {
         error = "the record-security switch cannot be written: " + db.LastError();
@@ -266,33 +397,6 @@ bool rls_set_enabled(SqliteDb& db, const std::string& fileType, bool on, std::st
     record_security_flush();
     return true;
 }
-
-bool rls_set_enabled(const std::string& folder, const std::string& fileType, bool on, std::string& error) {
-    SqliteDb db;
-    if (!file_exists(folder + "/" + Company::kDatabaseName) ||
-        !db.Open(folder + "/" + Company::kDatabaseName, SqliteDb::Mode::ReadWrite)) {
-        error = folder + " holds no writable company: " + db.LastError();
-        return false;
-    }
-    return rls_set_enabled(db, fileType, on, error);
-}
-
-namespace {
-bool open_rights_store(const std::string& folder, SqliteDb& db, std::string& error) {
-    const std::string path = folder + "/" + kSecurityStoreName;
-    const bool fresh = !file_exists(path);
-    if (!db.Open(path, SqliteDb::Mode::Create) || !db.Exec(kRightsSchema)) {
-        error = path + " cannot be written: " + db.LastError();
-        return false;
-    }
-    // Readable by every operator, writable by its owner only: an operator who could write it could
-    // make himself privileged.
-    if (fresh) {
-        ::chmod(path.c_str(), 0644);
-    }
-    return true;
-}
-} // namespace
 
 bool rls_add_operator(const std::string& folder, const std::string& login, const std::string& displayName,
                       bool privileged, std::string& error) {
@@ -348,7 +452,11 @@ bool rls_read_rights(const std::string& folder, std::vector<RlsOperator>& operat
                      std::vector<RlsOperatorGrant>& grants, std::string& error) {
     operators.clear();
     grants.clear();
-    const std::string path = folder + "/" + kSecurityStoreName;
+    // A store still at the top of the folder, where stores were kept before, is read there.
+    std::string path = rights_store_path(folder);
+    if (!file_exists(path)) {
+        path = old_rights_store_path(folder);
+    }
     if (!file_exists(path)) {
         return true;
     }

@@ -5,21 +5,29 @@
 //
 // The operator is the operating-system account the process runs as (platform::operatorLogin); no
 // environment variable, switch or built-in name selects another one, and there is no password.
-// Operators and their grants are kept in the company folder's "security.sqlite", which the program
-// only ever opens read-only; the on/off switch per file type is company data in company.sqlite (off
-// for a new company). Deny by default: with the switch on, a non-privileged operator sees only the
-// prefixes inside its grants. When the switch is on and security.sqlite is missing or cannot be
-// read, nobody is privileged and nothing is granted, and a log line says why.
+// The on/off switch per file type, the operators and their grants are kept in the rights store,
+// "security/security.sqlite" in the company folder, which the program only ever opens read-only
+// and which no file the operators write can override. A company without a rights store has record
+// security off. Deny by default: with the switch on, a non-privileged operator sees only the
+// prefixes inside its grants. Nobody is privileged and nothing is granted, with a log line saying
+// why, when the store is one the process's account could change or replace
+// (rights_store_trust.h), when it was written before it held the switch, or when it cannot be
+// read; in the last case the rights also say they are unreadable, so that the GL module answers
+// its I/O status instead of an empty ledger.
 //
 // A grant is an inclusive range of prefix keys of one authorisation definition: definition 1 ranges
 // over A keys, 2 over A+B keys, 3 over A+B+C keys. A prefix key of level L is granted when, for some
-// definition d <= L, its first d parts lie inside one of the operator's grants of definition d. Keys
-// compare as the GL orders them: a shorter key first, keys of equal length without regard to case.
-// An empty from key is open towards the start, an empty to key towards the end.
+// definition d <= L, its first d parts lie inside one of the operator's grants of definition d. The
+// parts are cut with the account-key definition of the company the rights belong to, read with
+// them, never with the one another open company put in use. Keys compare as the GL orders them: a
+// shorter key first, keys of equal length without regard to case. An empty from key is open towards
+// the start, an empty to key towards the end.
 
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/account_key.h"
 
 using RLS_AUTH_POLICY = short;
 using RLS_CACHE_LEVEL = short;
@@ -59,10 +67,12 @@ RLS_CACHE_LEVEL xio_rls_get_cache_level(short fileNumber, short authDefNumber);
 
 namespace platform {
 
-class SqliteDb;
-
+inline constexpr const char* kSecurityFolderName = "security";
 inline constexpr const char* kSecurityStoreName = "security.sqlite";
 inline constexpr const char* kGLMasterFileType = "GLM";
+
+// The rights store of a company folder: folder/security/security.sqlite.
+std::string rights_store_path(const std::string& folder);
 
 // One grant: an inclusive range of prefix keys of one authorisation definition (1 to 3).
 struct RlsGrant {
@@ -80,8 +90,13 @@ public:
     // Whether reads of the file type are restricted for this operator: switched on and not exempt.
     bool Restricts(const std::string& fileType) const { return Enabled(fileType) && !m_privileged; }
     // Whether the operator's grants cover the prefix key of `level` (1 A, 2 A+B, 3 A+B+C). The key's
-    // leading parts are cut with the account-key definition in use.
+    // leading parts are cut with Keys().
     bool Granted(int level, const std::string& key) const;
+    // The account-key definition of the company the rights were read for.
+    const AccountKeyDefinition& Keys() const { return m_keys; }
+    // Whether the switch, the rights or the company's account key could not be read (the store is
+    // damaged): nothing is granted, and readers of the ledger answer their I/O status.
+    bool Unreadable() const { return m_unreadable; }
     const std::string& Operator() const { return m_operator; }
     // The operator's name as the rights store gives it; the login when the store sets none (or
     // cannot be read, or record security is off).
@@ -94,7 +109,9 @@ private:
     std::string m_operatorName;              // the rights store's display name; empty when it sets none
     std::vector<std::string> m_enabledTypes; // file types switched on (upper case)
     bool m_privileged = false;
+    bool m_unreadable = false;
     std::vector<RlsGrant> m_grants;
+    AccountKeyDefinition m_keys;
 };
 
 // The rights of the operator in a company folder, read on first request and kept until the next
@@ -107,10 +124,11 @@ void record_security_flush();
 int compare_prefix_keys(const std::string& a, const std::string& b);
 
 // Writing the rights: for the data tool and for tests. The program never writes them. Each answers
-// false with the reason in `error`.
+// false with the reason in `error`. The first write makes the folder "security" (mode 0755) and the
+// store in it (mode 0644), owned by the account that writes them; a store still at the company
+// folder's top, where stores were kept before, is moved into that folder. A store written before
+// it held the switch gets the switch on for the GL master file, the state the program gave it.
 bool rls_set_enabled(const std::string& folder, const std::string& fileType, bool on, std::string& error);
-// The same on an open company store (inside its writer's transaction, say).
-bool rls_set_enabled(SqliteDb& companyStore, const std::string& fileType, bool on, std::string& error);
 bool rls_add_operator(const std::string& folder, const std::string& login, const std::string& displayName,
                       bool privileged, std::string& error);
 bool rls_add_grant(const std::string& folder, const std::string& login, int authDef, const std::string& from,

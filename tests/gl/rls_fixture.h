@@ -203,11 +203,12 @@ public:
     RlsCompany(const RlsCompany&) = delete;
     RlsCompany& operator=(const RlsCompany&) = delete;
 
-    // Replaces alice's grants.
+    // Replaces alice's grants, in a rights store written again with the switch on.
     void SetGrants(const std::vector<TestGrant>& grants) {
         std::string error;
-        ::remove((m_company.folder() + "/" + platform::kSecurityStoreName).c_str());
-        if (!platform::rls_add_operator(m_company.folder(), "alice", "Alice", false, error)) {
+        ::remove(platform::rights_store_path(m_company.folder()).c_str());
+        if (!platform::rls_set_enabled(m_company.folder(), platform::kGLMasterFileType, true, error) ||
+            !platform::rls_add_operator(m_company.folder(), "alice", "Alice", false, error)) {
             throw std::runtime_error(error);
         }
         for (const TestGrant& g : grants) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <random>
 
 #include "gl/glm_data_file_policy_changer.h"
@@ -309,44 +311,57 @@ TEST_F(RecordSecurityRun, DesignVerdictsAndCounts) {
     EXPECT_EQ(designs.CountDesigns(M::kPrinted | M::kMissing | M::kUnverified), 4);
 }
 
-// An operator without grants sees nothing; a missing or damaged rights store refuses every prefix
-// and the log says why; with the switch off record security does not apply and nothing is withheld.
-TEST_F(RecordSecurityRun, NoGrantsUnreadableRightsAndSwitchOff) {
+// An operator without grants sees nothing; a rights store the account could change refuses every
+// prefix, and a damaged one fails every check as unreadable, each with a log line saying why; a
+// company without a rights store, or with the switch off, has no record security.
+TEST_F(RecordSecurityRun, NoGrantsUntrustedDamagedOrMissingRightsAndSwitchOff) {
     struct Case {
         const char* what;
+        bool grants;             // alice may see everything
         const char* rightsBytes; // null: keep the rights written; "": remove the file
-        bool grants;
-        bool switchOn;
-        bool logged;
+        mode_t rightsMode;
+        bool applies; // record security applies to the run
+        int verdict;
+        const char* logged; // nullptr: nothing logged
     };
     const Case cases[] = {
-        {"no grants", nullptr, false, true, false},
-        {"rights missing", "", true, true, true},
-        {"rights damaged", "not a database at all, only some bytes of text that fill a page header", true,
-         true, true},
+        {"no grants", false, nullptr, 0644, true, NOT_AUTHORIZED, nullptr},
+        {"rights writable by everyone", true, nullptr, 0666, true, NOT_AUTHORIZED,
+         "security.sqlite is not trusted"},
+        {"rights damaged", true, "not a database at all, only some bytes of text that fill a page header",
+         0644, true, IO_FAILURE, "security.sqlite cannot be read"},
+        {"rights missing", true, "", 0644, false, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         company.SetGrants(c.grants ? std::vector<TestGrant>{{1, "", ""}} : std::vector<TestGrant>{});
-        const std::string rights = company.Folder() + "/security.sqlite";
+        const std::string rights = platform::rights_store_path(company.Folder());
         if (c.rightsBytes != nullptr) {
             ::remove(rights.c_str());
             if (*c.rightsBytes != '\0') {
                 testsupport::writeBytes(rights, c.rightsBytes);
             }
         }
+        ::chmod(rights.c_str(), c.rightsMode);
         testsupport::RecordingLog log;
         RLSCacheManager& manager = company.StartRun();
-        ASSERT_TRUE(manager.GetRLSPreprocessingNecessary());
+        ASSERT_EQ(manager.GetRLSPreprocessingNecessary(), c.applies);
+        EXPECT_EQ(log.contains("Record security: "), c.logged != nullptr);
+        if (c.logged != nullptr) {
+            EXPECT_TRUE(log.contains(c.logged));
+        }
+        if (!c.applies) {
+            EXPECT_EQ(manager.getPrefixCM(), nullptr);
+            continue;
+        }
         for (const char* key : {"011011", "011022", "021011"}) {
             SCOPED_TRACE(key);
-            EXPECT_EQ(manager.getPrefixCM()->GetCacheObject(key)->CheckExistence(company.Glm()),
-                      NOT_AUTHORIZED);
+            EXPECT_EQ(manager.getPrefixCM()->GetCacheObject(key)->CheckExistence(company.Glm()), c.verdict);
         }
-        EXPECT_EQ(manager.getPrefixCM()->CheckRange("", ""), NOT_AUTHORIZED);
-        EXPECT_EQ(log.contains("security.sqlite cannot be read"), c.logged);
+        EXPECT_EQ(manager.getPrefixCM()->CheckRange("", ""), c.verdict);
     }
 
+    company.SetGrants({});
     std::string error;
     ASSERT_TRUE(platform::rls_set_enabled(company.Folder(), "GLM", false, error)) << error;
     RLSCacheManager& manager = company.StartRun();

@@ -3,10 +3,14 @@
 // ending a walk; every policy value is enforced alike.
 
 #include "platform/core/account_key.h"
+#include "platform/core/company.h"
+#include "platform/core/database.h"
+#include "platform/core/file_names.h"
 #include "platform/kvio/kvio_cursor.h"
 #include "platform/security/record_security.h"
 #include "tests/ledgcore/ledger_test_util.h"
 #include "tests/support/admin_tool.h"
+#include "tests/support/damaged_store.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/operator_override.h"
 #include "tests/support/recording_log.h"
@@ -17,7 +21,9 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -148,8 +154,8 @@ TEST_F(ModuleRecordSecurity, NoPolicyValueTurnsTheChecksOff) {
     }
 }
 
-// Who sees everything: anyone with the switch off, and a privileged operator. An operator without
-// grants sees nothing. With the switch on and the rights store gone, nobody sees anything.
+// Who sees everything: anyone with the switch off, a privileged operator, and anyone in a company
+// without a rights store (record security is off there). An operator without grants sees nothing.
 TEST_F(ModuleRecordSecurity, SwitchPrivilegeAndMissingRights) {
     const std::vector<std::string> allAccounts{"0110201000", "0110202000", "0110301000", "0210201000",
                                                "0340501000"};
@@ -165,21 +171,103 @@ TEST_F(ModuleRecordSecurity, SwitchPrivilegeAndMissingRights) {
         {"switch off", "alice", false, false, {kOk, kOk, kOk, kOk}, allAccounts},
         {"privileged", "boss", true, false, {kOk, kOk, kOk, kOk}, allAccounts},
         {"no grants", "carol", true, false, {kRefused, kRefused, kRefused, kRefused}, {}},
-        {"rights store missing", "boss", true, true, {kRefused, kRefused, kRefused, kRefused}, {}},
+        {"rights store missing", "carol", true, true, {kOk, kOk, kOk, kOk}, allAccounts},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         testsupport::ScopedOperator who(c.login);
         Switch(c.on);
         if (c.removeRights) {
-            ASSERT_EQ(std::remove((m_dir.path() + "/security.sqlite").c_str()), 0);
+            ASSERT_EQ(std::remove(platform::rights_store_path(m_dir.path()).c_str()), 0);
         }
         platform::record_security_flush();
         testsupport::RecordingLog log;
         EXPECT_EQ(WalkPrefixes(3).statuses, c.cStatuses);
         EXPECT_EQ(WalkPrefixes(1).statuses.size(), 4u);
         EXPECT_EQ(WalkAccounts(), c.accounts);
-        EXPECT_EQ(log.contains("security.sqlite cannot be read"), c.removeRights);
+        EXPECT_FALSE(log.contains("Record security"));
+    }
+}
+
+// A rights store the operators could change grants nothing: refused prefixes, no accounts, no
+// budgets. A damaged one (a page of the switch overwritten) is no empty ledger: every reader answers
+// the I/O status. Both say why in the log.
+TEST_F(ModuleRecordSecurity, UntrustedRightsRefuseAndDamagedRightsAnswerTheIoStatus) {
+    testsupport::ScopedOperator alice("alice");
+    Switch(true);
+    const std::string rights = platform::rights_store_path(m_dir.path());
+    {
+        testsupport::RecordingLog log;
+        ASSERT_EQ(::chmod(rights.c_str(), 0666), 0);
+        platform::record_security_flush();
+        EXPECT_EQ(WalkPrefixes(3).statuses, (std::vector<int>{kRefused, kRefused, kRefused, kRefused}));
+        EXPECT_EQ(WalkAccounts(), std::vector<std::string>{});
+        EXPECT_EQ(WalkBudgets(), std::vector<std::string>{});
+        EXPECT_TRUE(
+            log.contains("security.sqlite is not trusted (the account the program runs as may write it)"));
+        ASSERT_EQ(::chmod(rights.c_str(), 0644), 0);
+    }
+    testsupport::damage_table_page(rights, "rls_switch");
+    platform::record_security_flush();
+    testsupport::RecordingLog log;
+    EXPECT_EQ(ledgtest::prefix_cursor(3, m_file.get())->FetchFirst(false), kvioStatus::IO_ERROR);
+    EXPECT_EQ(ledgtest::prefix_cursor(1, m_file.get())->FetchFirst(false), kvioStatus::IO_ERROR);
+    EXPECT_EQ(ledgtest::account_cursor(m_file.get())->FetchFirst(false), kvioStatus::IO_ERROR);
+    auto budgets =
+        ledgtest::make<glpoIBudgetCursor>(ledgcore::new_budget_cursor(), glpoInterface::kBudgetCursor);
+    budgets->Open(m_file.get());
+    budgets->SetBudgetRecordKey(kvNum<short>(2025), 1, kvAlpha("0110201000"));
+    EXPECT_EQ(budgets->FetchEQ(false), kvioStatus::IO_ERROR);
+    kvioCursor own(*m_file, kvioCursor::kAccountKey);
+    EXPECT_EQ(own.FetchFirst(false), kvioStatus::IO_ERROR);
+    EXPECT_TRUE(log.contains("the switch in " + rights + " cannot be read"));
+}
+
+// The switch is read from the rights store only: switch tables planted in company.sqlite, which
+// every operator can write, change nothing, and a new company has none.
+TEST_F(ModuleRecordSecurity, TheSwitchCannotBeChangedThroughTheCompanyStore) {
+    testsupport::ScopedOperator alice("alice");
+    Switch(true);
+    auto db = platform::Database::open(m_dir.path() + "/" + platform::Company::kDatabaseName,
+                                       platform::Database::Mode::ReadWrite);
+    for (const char* table : {"rls_file", "record_security"}) {
+        EXPECT_FALSE(db->prepare("SELECT 1 FROM sqlite_master WHERE name = ?1").bind(1, table).step())
+            << table;
+    }
+    db->exec("CREATE TABLE rls_file (file_type TEXT PRIMARY KEY, enabled INTEGER);"
+             "INSERT INTO rls_file VALUES ('GLM', 0);"
+             "CREATE TABLE record_security (file_type TEXT PRIMARY KEY, enabled INTEGER);"
+             "INSERT INTO record_security VALUES ('GLM', 0);");
+    db.reset();
+    platform::record_security_flush();
+    EXPECT_TRUE(platform::record_security_rights(m_dir.path())->Restricts("GLM"));
+    EXPECT_EQ(WalkAccounts(), (std::vector<std::string>{"0110201000", "0110202000", "0340501000"}));
+}
+
+// Opening another company's GL master file puts its account key in use for the process; the
+// checks of this company keep cutting keys with this company's own key, whether its rights were
+// read before the other company opened or after.
+TEST_F(ModuleRecordSecurity, ASecondCompanyLeavesTheFirstOnesRefusalsInPlace) {
+    testsupport::ScopedOperator alice("alice");
+    Switch(true);
+    const std::vector<std::string> aliceSees{"0110201000", "0110202000", "0340501000"};
+    ASSERT_EQ(WalkAccounts(), aliceSees);
+    testsupport::TempDir other;
+    {
+        testsupport::LedgerBuilder b(other.path());
+        b.Key({0, 0, 0}, 6).Company(1);
+        b.Account("", "", "", "100000", "", "Cash", 1);
+        b.Build();
+    }
+    auto otherFile = testsupport::open_ledger(other.path(), 2);
+    ASSERT_EQ(xk_num_sections(kGLAccountKey), 0) << "the other company's key is the one in use";
+    for (const bool flushed : {false, true}) {
+        SCOPED_TRACE(flushed ? "rights read again" : "rights read before");
+        if (flushed) {
+            platform::record_security_flush();
+        }
+        EXPECT_EQ(WalkAccounts(), aliceSees);
+        EXPECT_EQ(WalkBudgets(), (std::vector<std::string>{"0110201000", "0340501000"}));
     }
 }
 
@@ -226,6 +314,17 @@ TEST(AdminToolRecordSecurity, OperatorsGrantsAndTheSwitch) {
         EXPECT_EQ(r.status, step.status) << r.output;
         EXPECT_NE(r.output.find(step.output), std::string::npos) << r.output;
     }
+    // The store and its folder are the tool's account's, readable by everyone, writable by it only.
+    const std::string rights = platform::rights_store_path(company);
+    EXPECT_NE(run_admin_tool({"security", company, "on"}).output.find(rights + ", owned by "),
+              std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(::stat(rights.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
+    ASSERT_EQ(::stat(platform::folderOf(rights).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
     platform::AccountKeyDefinition keys;
     keys.width = {0, 2, 0, 0, 4, 0};
     platform::xk_use_definition(keys);

@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 
 #include "platform/core/account_key.h"
+#include "platform/core/company.h"
+#include "platform/kvio/kvio_schema.h"
+#include "platform/kvio/sqlite_db.h"
 #include "platform/security/record_security.h"
 #include "tests/support/operator_override.h"
 #include "tests/support/recording_log.h"
@@ -20,6 +23,12 @@ protected:
         platform::AccountKeyDefinition def;
         def.width = {0, 2, 2, 2, 10, 0};
         platform::xk_use_definition(def);
+        // The rights cut keys with the company's own definition, so the store holds it too.
+        platform::SqliteDb db;
+        ASSERT_TRUE(db.Open(company.folder() + "/" + platform::Company::kDatabaseName,
+                            platform::SqliteDb::Mode::ReadWrite));
+        ASSERT_TRUE(platform::kvio_create_schema(db) && platform::xk_store_definition(db, def))
+            << db.LastError();
         record_security_flush();
     }
     void TearDown() override {
@@ -39,7 +48,7 @@ protected:
         std::string error;
         ASSERT_TRUE(platform::rls_add_grant(company.folder(), login, def, from, to, error)) << error;
     }
-    std::string SecurityStore() const { return company.folder() + "/" + platform::kSecurityStoreName; }
+    std::string SecurityStore() const { return platform::rights_store_path(company.folder()); }
 
     testsupport::TempCompany company;
     testsupport::ScopedOperator signedOn{"alice"};
@@ -65,18 +74,20 @@ TEST_F(RecordSecurityRightsTest, NewCompanyHasRecordSecurityOff) {
     EXPECT_EQ(xio_rls_get_enabled_state(def, false), 0) << "switch names ignore case";
 }
 
-// With the switch on, a rights store that is missing or cannot be read makes nobody privileged
-// and grants nothing, and the log says why.
-TEST_F(RecordSecurityRightsTest, UnreadableRightsStoreFailsClosed) {
+// A company without a rights store has record security off. A file in its place that cannot be
+// read as one makes nobody privileged and grants nothing; the rights say they are unreadable (the
+// GL module answers its I/O status then) and the log says why.
+TEST_F(RecordSecurityRightsTest, MissingRightsStoreIsOffAndAnUnreadableOneFailsClosed) {
     struct Case {
         const char* what;
         const char* bytes; // null: no file at all
+        bool restricts;
     };
     const Case cases[] = {
-        {"missing", nullptr},
-        {"not a database",
-         "this is not a database, just some text that is long enough to look like a header"},
-        {"empty file", ""},
+        {"missing", nullptr, false},
+        {"not a database", "this is not a database, just some text that is long enough to look like a header",
+         true},
+        {"empty file", "", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,17 +98,67 @@ TEST_F(RecordSecurityRightsTest, UnreadableRightsStoreFailsClosed) {
         ASSERT_EQ(::remove(SecurityStore().c_str()), 0);
         if (c.bytes != nullptr) {
             testsupport::writeBytes(SecurityStore(), c.bytes);
+            ::chmod(SecurityStore().c_str(), 0644);
         }
         record_security_flush();
         testsupport::RecordingLog log;
         const auto rights = record_security_rights(company.folder());
-        EXPECT_TRUE(rights->Restricts("GLM"));
+        EXPECT_EQ(rights->Restricts("GLM"), c.restricts);
+        EXPECT_EQ(rights->Unreadable(), c.restricts);
         EXPECT_FALSE(rights->Privileged());
         EXPECT_FALSE(rights->Granted(1, "01"));
         EXPECT_FALSE(rights->Granted(3, "011020"));
-        EXPECT_TRUE(log.contains("security.sqlite cannot be read")) << "the log says why";
-        EXPECT_TRUE(log.contains("nothing is granted"));
+        EXPECT_EQ(log.contains("security/security.sqlite cannot be read"), c.restricts) << "the log says why";
+        EXPECT_EQ(log.contains("nothing is granted"), c.restricts);
     }
+}
+
+// The switch, the operators and the grants are believed only from a store that the process's
+// account can neither write nor replace; any other store grants nothing, whatever it says.
+TEST_F(RecordSecurityRightsTest, RightsStoreTheAccountCouldChangeGrantsNothing) {
+    AddOperator("alice", true);
+    Grant("alice", 1, "", "");
+    std::string error;
+    ASSERT_TRUE(platform::rls_set_enabled(company.folder(), "GLM", false, error)) << error;
+    struct stat st {};
+    ASSERT_EQ(::stat(SecurityStore().c_str(), &st), 0);
+    const std::string folder = company.folder() + "/" + platform::kSecurityFolderName;
+    struct Case {
+        const char* what;
+        platform::ProcessAccount account;
+        mode_t storeMode;
+        mode_t folderMode;
+        bool trusted;
+    };
+    const Case cases[] = {
+        {"an ordinary account", testsupport::ordinary_account(), 0644, 0755, true},
+        {"the store's owner (the account the test runs as)", {st.st_uid, {st.st_gid}}, 0644, 0755, false},
+        {"root", {0, {0}}, 0644, 0755, false},
+        {"writable by others", testsupport::ordinary_account(), 0666, 0755, false},
+        {"folder writable by others", testsupport::ordinary_account(), 0644, 0777, false},
+        {"sticky folder writable by others", testsupport::ordinary_account(), 0644, 01777, true},
+    };
+    for (const bool switchOn : {false, true}) {
+        ASSERT_TRUE(platform::rls_set_enabled(company.folder(), "GLM", switchOn, error)) << error;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (switchOn ? ", switch on" : ", switch off"));
+            ASSERT_EQ(::chmod(SecurityStore().c_str(), c.storeMode), 0);
+            ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
+            testsupport::ScopedProcessAccount as(c.account);
+            record_security_flush();
+            testsupport::RecordingLog log;
+            const auto rights = record_security_rights(company.folder());
+            // The store says alice is privileged; only a trusted store is believed, and an untrusted
+            // one cannot switch record security off either.
+            EXPECT_EQ(rights->Enabled("GLM"), switchOn || !c.trusted);
+            EXPECT_EQ(rights->Privileged(), switchOn && c.trusted);
+            EXPECT_EQ(rights->Restricts("GLM"), !c.trusted);
+            EXPECT_FALSE(rights->Unreadable());
+            EXPECT_EQ(log.contains("security.sqlite is not trusted"), !c.trusted);
+        }
+    }
+    ::chmod(SecurityStore().c_str(), 0644);
+    ::chmod(folder.c_str(), 0755);
 }
 
 // An operator the rights store does not know, or one without grants, sees nothing; a privileged
@@ -165,7 +226,9 @@ TEST_F(RecordSecurityRightsTest, RightsStoreRefusesBadGrantsAndIsNotWritableByOt
     EXPECT_FALSE(platform::rls_add_operator(company.folder(), "", "", false, error));
     struct stat st {};
     ASSERT_EQ(::stat(SecurityStore().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0022, 0u) << "group and others cannot write the rights";
+    EXPECT_EQ(st.st_mode & 07777, 0644u) << "group and others cannot write the rights";
+    ASSERT_EQ(::stat((company.folder() + "/" + platform::kSecurityFolderName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << "nor put another store in its place";
 }
 
 // Policies and cache levels are recorded per (file, definition) and answered back; a flush forgets

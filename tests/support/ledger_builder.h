@@ -53,9 +53,8 @@ public:
     LedgerBuilder& Share(const std::string& entity, int entry, long partner, std::int64_t share,
                          const std::string& text = "");
 
-    // Record security: operators and their grants (security.sqlite) and the switch for the GL
-    // master file (company.sqlite). Operators and grants are written at once; the switch goes with
-    // the ledger's transaction.
+    // Record security: operators, their grants and the switch for the GL master file, all in the
+    // rights store (security/security.sqlite), written at once.
     LedgerBuilder& Operator(const std::string& login, bool privileged = false);
     LedgerBuilder& Grant(const std::string& login, int definition, const std::string& from,
                          const std::string& to);

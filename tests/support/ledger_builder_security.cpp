@@ -29,7 +29,7 @@ LedgerBuilder& LedgerBuilder::Grant(const std::string& login, int definition, co
 
 LedgerBuilder& LedgerBuilder::RecordSecurity(bool on) {
     std::string error;
-    check(platform::rls_set_enabled(*m_db, platform::kGLMasterFileType, on, error), error);
+    check(platform::rls_set_enabled(m_folder, platform::kGLMasterFileType, on, error), error);
     return *this;
 }
 

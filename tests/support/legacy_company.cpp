@@ -1,6 +1,7 @@
 #include "tests/support/legacy_company.h"
 
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "ledgcore/activity.h"
 #include "platform/core/database.h"
@@ -154,7 +155,40 @@ INSERT INTO fiscal_entity (key, current_year, current_period) VALUES ('', 2025, 
 INSERT INTO base_account (key, klen, title, account_type) VALUES ('1000', 4, 'Cash', 1);
 )sql";
 
+// The rights store's tables and the company store's switch table, as they were.
+const char* const kRightsTables = R"sql(
+CREATE TABLE IF NOT EXISTS operator (
+    login TEXT NOT NULL PRIMARY KEY,
+    display_name TEXT NOT NULL DEFAULT '',
+    privileged INTEGER NOT NULL DEFAULT 0 CHECK (privileged IN (0, 1))
+);
+CREATE TABLE IF NOT EXISTS rls_grant (
+    login TEXT NOT NULL REFERENCES operator (login) ON DELETE CASCADE,
+    auth_def INTEGER NOT NULL CHECK (auth_def BETWEEN 1 AND 3),
+    key_from TEXT NOT NULL,
+    key_to TEXT NOT NULL
+);
+CREATE INDEX IF NOT EXISTS rls_grant_login ON rls_grant (login);
+INSERT INTO operator (login, display_name, privileged) VALUES ('alice', 'Alice', 0);
+INSERT INTO rls_grant (login, auth_def, key_from, key_to) VALUES ('alice', 1, '01', '01');
+)sql";
+const char* const kSwitchTable = R"sql(
+CREATE TABLE IF NOT EXISTS rls_file (
+    file_type TEXT NOT NULL PRIMARY KEY COLLATE NOCASE,
+    enabled INTEGER NOT NULL CHECK (enabled IN (0, 1))
+);
+INSERT INTO rls_file (file_type, enabled) VALUES ('GLM', 1);
+)sql";
+
 } // namespace
+
+void write_legacy_rights(const std::string& folder) {
+    platform::Database::open(folder + "/security.sqlite", platform::Database::Mode::Create)
+        ->exec(kRightsTables);
+    ::chmod((folder + "/security.sqlite").c_str(), 0644);
+    platform::Database::open(folder + "/company.sqlite", platform::Database::Mode::ReadWrite)
+        ->exec(kSwitchTable);
+}
 
 void write_legacy_company(const std::string& folder) {
     std::filesystem::create_directories(folder);

@@ -13,4 +13,9 @@ namespace testsupport {
 // "Old company". The folder is made when missing.
 void write_legacy_company(const std::string& folder);
 
+// Writes the rights as the data tool kept them before the switch moved into the rights store:
+// `folder`/security.sqlite with the operator "alice" (not privileged) granted prefix A "01", and
+// the switch for "GLM" on in a table rls_file of `folder`/company.sqlite.
+void write_legacy_rights(const std::string& folder);
+
 } // namespace testsupport
