@@ -1,5 +1,6 @@
 #include "ledgcore/activity.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace ledgcore {
@@ -49,7 +50,52 @@ struct Reader {
     }
 };
 
+// Whether every amount of the basis lies within kMaxAmount and their magnitudes add up within 64
+// bits: then no partial sum of them, which is what every balance is, can overflow.
+bool sums_fit(const BasisActivity& ba) {
+    __int128 total = 0;
+    const auto add = [&total](std::int64_t amount) {
+        if (!amount_in_bounds(amount)) {
+            return false;
+        }
+        total += amount < 0 ? -static_cast<__int128>(amount) : amount;
+        return total <= INT64_MAX;
+    };
+    if (!add(ba.opening)) {
+        return false;
+    }
+    for (const YearActivity& y : ba.years) {
+        if (!add(y.adjustment) || !add(y.closing_in)) {
+            return false;
+        }
+        for (const PeriodAmounts& p : y.periods) {
+            if (!add(p.net) || !add(p.debit)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+bool AccountActivity::SumsFit() const {
+    return sums_fit(basis[0]) && sums_fit(basis[1]);
+}
+
+bool decode_budget_amounts(const void* data, int size, std::array<std::int64_t, 26>& amounts) {
+    if (data == nullptr || size != static_cast<int>(amounts.size() * 8)) {
+        return false;
+    }
+    Reader r{static_cast<const unsigned char*>(data), static_cast<std::size_t>(size)};
+    for (std::int64_t& amount : amounts) {
+        amount = r.i64();
+        if (!amount_in_bounds(amount)) {
+            return false;
+        }
+    }
+    return r.ok;
+}
 
 YearActivity& AccountActivity::Year(int b, int fiscalYear) {
     BasisActivity& ba = basis[static_cast<std::size_t>(b)];
@@ -137,7 +183,7 @@ bool AccountActivity::Decode(const void* data, int size) {
             }
         }
     }
-    if (!r.ok || r.left != 0) {
+    if (!r.ok || r.left != 0 || !sums_fit(basis[0]) || !sums_fit(basis[1])) {
         *this = AccountActivity{};
         return false;
     }

@@ -15,6 +15,19 @@
 
 namespace ledgcore {
 
+// The largest magnitude of an amount the ledger takes: 10^15 hundredths (10,000,000,000,000.00).
+// The importer refuses anything beyond it, and the module reads no value that holds more, nor an
+// account whose amounts of one basis add up in magnitude to more than 64 bits can hold; so no
+// balance or sum the module makes can overflow.
+inline constexpr std::int64_t kMaxAmount = 1'000'000'000'000'000;
+inline bool amount_in_bounds(std::int64_t hundredths) {
+    return hundredths >= -kMaxAmount && hundredths <= kMaxAmount;
+}
+
+// A budget's stored amounts: 26 little-endian 64-bit hundredths, 13 periods of accrual then 13 of
+// cash. False for a value of another size or with an amount beyond kMaxAmount.
+bool decode_budget_amounts(const void* data, int size, std::array<std::int64_t, 26>& amounts);
+
 struct PeriodAmounts {
     std::int64_t net = 0;
     std::int64_t debit = 0;
@@ -42,8 +55,12 @@ public:
     bool IsEmpty() const;
 
     std::string Encode() const;
-    // False for a damaged value (the activity is then empty).
+    // False for a damaged value, or one with an amount beyond kMaxAmount or with amounts of one
+    // basis whose magnitudes add up beyond 64 bits (the activity is then empty).
     bool Decode(const void* data, int size);
+    // Whether every amount lies within kMaxAmount and, per basis, their magnitudes add up within
+    // 64 bits (what Decode asks of a stored value).
+    bool SumsFit() const;
 };
 
 // Where the amounts are read from: the entity's current fiscal year and period and its number of

@@ -91,16 +91,9 @@ private:
 
     kvioStatus::Status Read(const platform::SqliteStmt& row) {
         int size = 0;
-        const auto* data = static_cast<const unsigned char*>(row.Blob(3, &size));
-        if (!data || size != static_cast<int>(m_amounts.size() * 8)) {
+        const void* data = row.Blob(3, &size);
+        if (!decode_budget_amounts(data, size, m_amounts)) {
             return io_failure(nullptr, "a budget of account " + row.Text(2) + " (damaged value)");
-        }
-        for (std::size_t i = 0; i < m_amounts.size(); ++i) {
-            std::uint64_t v = 0;
-            for (int b = 0; b < 8; ++b) {
-                v |= static_cast<std::uint64_t>(data[i * 8 + static_cast<std::size_t>(b)]) << (8 * b);
-            }
-            m_amounts[i] = static_cast<std::int64_t>(v);
         }
         m_has = true;
         return kvioStatus::OK;

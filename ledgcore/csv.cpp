@@ -46,6 +46,19 @@ bool split_line(const std::string& line, std::vector<std::string>& fields, std::
     return true;
 }
 
+// The first control byte (below 32, or 127) in a field, with its 1-based column; none: column 0.
+std::pair<std::size_t, unsigned char> control_byte(const std::vector<std::string>& fields) {
+    for (std::size_t column = 0; column < fields.size(); ++column) {
+        for (const char c : fields[column]) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x20 || byte == 0x7F) {
+                return {column + 1, byte};
+            }
+        }
+    }
+    return {0, 0};
+}
+
 } // namespace
 
 bool parse_csv(const std::string& text, CsvTable& table, int& errorLine, std::string& error) {
@@ -67,6 +80,13 @@ bool parse_csv(const std::string& text, CsvTable& table, int& errorLine, std::st
         std::vector<std::string> fields;
         if (!split_line(line, fields, error)) {
             errorLine = lineNumber;
+            return false;
+        }
+        // A NUL would cut the text where the field is stored; other control bytes have no place in
+        // a name or an amount either.
+        if (const auto [column, byte] = control_byte(fields); column != 0) {
+            errorLine = lineNumber;
+            error = "column " + std::to_string(column) + " holds the control byte " + std::to_string(byte);
             return false;
         }
         if (!haveHeader) {

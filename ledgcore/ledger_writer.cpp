@@ -104,6 +104,20 @@ Result amount_field(const std::map<std::string, std::string>& row, const char* n
                             "\"");
     }
     out = value->Hundredths();
+    if (!amount_in_bounds(out)) {
+        return Result::Fail(std::string(name) + " is beyond the largest amount the ledger takes (" +
+                            kvCurrency::FromHundredths(kMaxAmount).Text() + "): \"" + it->second + "\"");
+    }
+    return Result::Ok();
+}
+
+Result amounts_in_bounds(std::initializer_list<std::int64_t> amounts) {
+    for (std::int64_t amount : amounts) {
+        if (!amount_in_bounds(amount)) {
+            return Result::Fail("an amount is beyond the largest the ledger takes (" +
+                                kvCurrency::FromHundredths(kMaxAmount).Text() + ")");
+        }
+    }
     return Result::Ok();
 }
 
@@ -586,6 +600,9 @@ Result LedgerWriter::PostActivity(const std::string& account, int basis, int fis
     if (period < 1 || period > 13) {
         return Result::Fail("period must be 1 to 13");
     }
+    if (Result bounded = amounts_in_bounds({net, debit}); !bounded) {
+        return bounded;
+    }
     if (debit < 0 || debit - net < 0) {
         return Result::Fail(
             "debit must be at least 0 and at least the net amount (credits are debit less net)");
@@ -609,6 +626,9 @@ Result LedgerWriter::SetBalance(const std::string& account, int basis, int fisca
     auto key = FindAccount(account);
     if (!key) {
         return Result::Fail("account " + account + " does not exist");
+    }
+    if (Result bounded = amounts_in_bounds({opening, adjustment}); !bounded) {
+        return bounded;
     }
     if (basis < 0 || basis > 1) {
         return Result::Fail("basis must be accrual or cash");
@@ -651,6 +671,11 @@ Result LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string
     }
     if (basis < 0 || basis > 1) {
         return Result::Fail("basis must be accrual or cash");
+    }
+    for (std::int64_t amount : periods) {
+        if (Result bounded = amounts_in_bounds({amount}); !bounded) {
+            return bounded;
+        }
     }
     std::array<std::int64_t, 26> amounts{};
     auto read =
@@ -786,6 +811,49 @@ Result LedgerWriter::AddCalendarPeriod(const std::string& entity, int fiscalYear
 
 // Every entity a calendar file touched: its periods, in date order, follow each other day after
 // day and period after period (period 1 of the next year after a year's last period).
+Result check_calendar(platform::SqliteDb& db, const std::string& entity, CalendarBreak* at) {
+    auto stmt =
+        db.Prepare("SELECT fiscal_year, period, begin_date, end_date FROM fiscal_period WHERE entity = ? "
+                   "ORDER BY begin_date");
+    if (!stmt.Valid()) {
+        return Result::Fail(db.LastError());
+    }
+    stmt.Bind(1, entity);
+    int lastYear = 0;
+    int lastPeriod = 0;
+    std::optional<kvDate> lastEnd;
+    while (stmt.Row()) {
+        const int year = static_cast<int>(stmt.Int(0));
+        const int period = static_cast<int>(stmt.Int(1));
+        const auto begin = kvDate::FromIso(stmt.Text(2));
+        const auto end = kvDate::FromIso(stmt.Text(3));
+        if (!begin || !end) {
+            return Result::Fail("the calendar of entity \"" + entity + "\" holds a date that is not a date");
+        }
+        if (lastEnd) {
+            kvDate expected = *lastEnd;
+            expected.AddDays(1);
+            const bool next =
+                (year == lastYear && period == lastPeriod + 1) || (year == lastYear + 1 && period == 1);
+            if (!(*begin == expected) || !next) {
+                if (at != nullptr) {
+                    *at = {year, period, lastYear, lastPeriod};
+                }
+                return Result::Fail("the calendar of entity \"" + entity +
+                                    "\" has a gap or is out of order before " + std::to_string(year) +
+                                    " period " + std::to_string(period));
+            }
+        }
+        lastYear = year;
+        lastPeriod = period;
+        lastEnd = end;
+    }
+    if (stmt.Failed()) {
+        return Result::Fail(db.LastError());
+    }
+    return Result::Ok();
+}
+
 Result LedgerWriter::CheckCalendars(const CsvTable& table, int& line) {
     std::map<std::string, int> entities; // entity -> first line naming it
     // (entity upper-cased, fiscal year, period) -> the last line that laid the period down
@@ -819,51 +887,18 @@ Result LedgerWriter::CheckCalendars(const CsvTable& table, int& line) {
         auto found = periodLines.find({platform::toUpper(entity), year, period});
         return found == periodLines.end() ? 0 : found->second;
     };
-    auto stmt =
-        m_db.Prepare("SELECT fiscal_year, period, begin_date, end_date FROM fiscal_period WHERE entity = ? "
-                     "ORDER BY begin_date");
-    if (!stmt.Valid()) {
-        return Result::Fail(m_db.LastError());
-    }
     for (const auto& [entity, firstLine] : entities) {
         line = firstLine;
-        stmt.Reset();
-        stmt.Bind(1, entity);
-        int lastYear = 0, lastPeriod = 0;
-        std::optional<kvDate> lastEnd;
-        while (stmt.Row()) {
-            const int year = static_cast<int>(stmt.Int(0));
-            const int period = static_cast<int>(stmt.Int(1));
-            const auto begin = kvDate::FromIso(stmt.Text(2));
-            const auto end = kvDate::FromIso(stmt.Text(3));
-            if (!begin || !end) {
-                return Result::Fail("the calendar of entity \"" + entity +
-                                    "\" holds a date that is not a date");
+        CalendarBreak at;
+        if (Result checked = check_calendar(m_db, entity, &at); !checked) {
+            // The line of the period after the gap, else of the one before it, else the entity's
+            // first line.
+            if (const int after = lineOf(entity, at.year, at.period); after != 0) {
+                line = after;
+            } else if (const int before = lineOf(entity, at.yearBefore, at.periodBefore); before != 0) {
+                line = before;
             }
-            if (lastEnd) {
-                kvDate expected = *lastEnd;
-                expected.AddDays(1);
-                const bool next =
-                    (year == lastYear && period == lastPeriod + 1) || (year == lastYear + 1 && period == 1);
-                if (!(*begin == expected) || !next) {
-                    // The line of the period after the gap, else of the one before it, else the
-                    // entity's first line.
-                    if (const int after = lineOf(entity, year, period); after != 0) {
-                        line = after;
-                    } else if (const int before = lineOf(entity, lastYear, lastPeriod); before != 0) {
-                        line = before;
-                    }
-                    return Result::Fail("the calendar of entity \"" + entity +
-                                        "\" has a gap or is out of order before " + std::to_string(year) +
-                                        " period " + std::to_string(period));
-                }
-            }
-            lastYear = year;
-            lastPeriod = period;
-            lastEnd = end;
-        }
-        if (stmt.Failed()) {
-            return Result::Fail(m_db.LastError());
+            return checked;
         }
     }
     return Result::Ok();
@@ -1033,6 +1068,9 @@ Result LedgerWriter::Flush() {
         return Result::Fail(m_db.LastError());
     }
     for (const auto& [key, pending] : m_activity) {
+        if (!pending.activity.SumsFit()) {
+            return Result::Fail("the amounts of account " + key + " add up beyond what the ledger can sum");
+        }
         const std::string blob = pending.activity.Encode();
         stmt.Reset();
         stmt.BindBlob(1, blob.data(), static_cast<int>(blob.size())).Bind(2, key);
@@ -1054,7 +1092,9 @@ Result LedgerWriter::CarryYearEndResults() {
         return Result::Fail(m_db.LastError());
     }
     // prefix part (upper-cased) -> basis -> fiscal year -> result
-    std::map<std::string, std::array<std::map<int, std::int64_t>, 2>> results;
+    // Summed in 128 bits: the results of many accounts may pass what the ledger takes, which is
+    // refused below rather than wrapped round.
+    std::map<std::string, std::array<std::map<int, __int128>, 2>> results;
     std::map<std::string, std::pair<std::string, AccountActivity>>
         retained; // prefix part -> first RE account
     while (stmt.Row()) {
@@ -1113,13 +1153,22 @@ Result LedgerWriter::CarryYearEndResults() {
                     if (result == 0) {
                         continue;
                     }
-                    activity.Year(b, year + 1).closing_in = result;
+                    if (result > kMaxAmount || result < -kMaxAmount) {
+                        return Result::Fail("the result of fiscal year " + std::to_string(year) +
+                                            " carried into account " + entry.first +
+                                            " is beyond the largest amount the ledger takes");
+                    }
+                    activity.Year(b, year + 1).closing_in = static_cast<std::int64_t>(result);
                     changed = true;
                 }
             }
         }
         if (!changed) {
             continue;
+        }
+        if (!activity.SumsFit()) {
+            return Result::Fail("the amounts of account " + entry.first +
+                                " add up beyond what the ledger can sum");
         }
         const std::string blob = activity.Encode();
         write.Reset();

@@ -166,4 +166,16 @@ Result init_company(const std::string& folder, const std::string& name, int year
 // schema, the company's name and a 12-period calendar for `year` and the years around it.
 Result init_company_ledger(const std::string& folder, const std::string& name, int year);
 
+// Where a calendar breaks: the period that does not follow, and the one before it.
+struct CalendarBreak {
+    int year = 0;
+    int period = 0;
+    int yearBefore = 0;
+    int periodBefore = 0;
+};
+
+// Whether the calendar of `entity` runs period after period, each beginning the day after the one
+// before ends; the reason names the first period that does not, and `at` (when given) gets it.
+Result check_calendar(platform::SqliteDb& db, const std::string& entity, CalendarBreak* at = nullptr);
+
 } // namespace ledgcore

@@ -6,6 +6,7 @@
 // in (a file with a byte-order mark or valid UTF-8 throughout; any other file is taken as
 // Windows-1252 as it is), exports and messages that quote stored text on the way out.
 
+#include "ledgcore/company_check.h"
 #include "ledgcore/csv.h"
 #include "ledgcore/ledger_export.h"
 #include "ledgcore/ledger_writer.h"
@@ -48,6 +49,7 @@ std::string usage_text() {
            "  ledgcore-admin operator add <company-folder> <login> [--name <name>] [--privileged yes|no]\n"
            "  ledgcore-admin grant <company-folder> <login> <definition 1-3> <from key> <to key>\n"
            "  ledgcore-admin security <company-folder> on|off\n"
+           "  ledgcore-admin check <company-folder>\n"
            "  ledgcore-admin help\n"
            "kinds: " +
            kinds + "\n";
@@ -452,6 +454,26 @@ int run_security(const std::vector<std::string>& args) {
     return 0;
 }
 
+// SQLite's integrity check of the company's stores and the ledger's own rules; exits 1 naming
+// each problem found.
+int run_check(const std::vector<std::string>& args) {
+    if (args.size() != 3) {
+        return usage_error(args.size() < 3 ? "check needs a company folder"
+                                           : "unexpected argument " + quoted(args[3]));
+    }
+    const std::vector<std::string> problems = ledgcore::check_company(args[2]);
+    for (const std::string& problem : problems) {
+        std::fprintf(stderr, "ledgcore-admin: %s\n", problem.c_str());
+    }
+    if (!problems.empty()) {
+        std::fprintf(stderr, "ledgcore-admin: %zu problem%s found in %s\n", problems.size(),
+                     problems.size() == 1 ? "" : "s", args[2].c_str());
+        return 1;
+    }
+    std::printf("no problem found in %s\n", args[2].c_str());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -486,6 +508,9 @@ int main(int argc, char** argv) {
     }
     if (command == "security") {
         return run_security(args);
+    }
+    if (command == "check") {
+        return run_check(args);
     }
     return usage_error(command.rfind('-', 0) == 0 ? "unknown option " + command
                                                   : "unknown command " + quoted(command));

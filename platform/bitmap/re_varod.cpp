@@ -3,6 +3,8 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QImageReader>
+#include <QSize>
 
 #include <algorithm>
 #include <cstring>
@@ -66,24 +68,88 @@ std::optional<std::size_t> dib_pixel_offset(const std::uint8_t* data, std::size_
     return offset;
 }
 
+// Whether the rows an uncompressed BMP file's header promises lie inside its bytes. A header that
+// claims more pixels than the file holds would have the reader make the whole image first; such a
+// picture is refused. Compressed pixels (run lengths) cannot be measured here and are left to the
+// pixel bound.
+bool bmp_rows_fit(const std::uint8_t* file, std::size_t size) {
+    if (size < 14 + 16) {
+        return false;
+    }
+    const std::uint8_t* info = file + 14;
+    const std::uint32_t header = get_u32(info);
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = 0;
+    if (header == 12) {
+        width = get_u16(info + 4);
+        height = get_u16(info + 6);
+        bits = get_u16(info + 10);
+    } else {
+        if (size < 14 + 40) {
+            return false;
+        }
+        width = static_cast<std::int32_t>(get_u32(info + 4));
+        height = static_cast<std::int32_t>(get_u32(info + 8));
+        bits = get_u16(info + 14);
+        compression = get_u32(info + 16);
+    }
+    const bool uncompressed = compression == 0 || compression == 3 || compression == 6;
+    if (!uncompressed) {
+        return true;
+    }
+    if (width <= 0 || height == 0 || bits == 0 || bits > 32) {
+        return false;
+    }
+    const std::int64_t rows = height < 0 ? -height : height;
+    const std::int64_t stride = (width * bits + 31) / 32 * 4;
+    const std::int64_t pixels = get_u32(file + 10);
+    return pixels + stride * rows <= static_cast<std::int64_t>(size);
+}
+
+// Reads a picture of `format` after its header has shown that it stays within the pixel bound;
+// a null image otherwise.
+QImage read_bounded(const std::uint8_t* data, std::size_t size, const char* format) {
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QImageReader reader(&buffer, format);
+    // A bitmap stored top down tells its height as a negative number.
+    const QSize claimed = reader.size();
+    const std::int64_t width = claimed.width();
+    const std::int64_t height =
+        claimed.height() < 0 ? -static_cast<std::int64_t>(claimed.height()) : claimed.height();
+    if (width <= 0 || height <= 0 || width > reVarod::kMaxPictureSide || height > reVarod::kMaxPictureSide ||
+        width * height > reVarod::kMaxPicturePixels) {
+        return {};
+    }
+    return reader.read();
+}
+
 // Decodes the kinds a design may store; anything else is refused rather than handed to whatever
 // image readers happen to be installed.
 QImage decode(const std::uint8_t* data, std::size_t size) {
-    QImage image;
     if (starts_with(data, size, "BM", 2)) {
-        image.loadFromData(data, static_cast<int>(size), "BMP");
-    } else if (starts_with(data, size, "\x89PNG\r\n\x1a\n", 8)) {
-        image.loadFromData(data, static_cast<int>(size), "PNG");
-    } else if (const auto offset = dib_pixel_offset(data, size)) {
+        return bmp_rows_fit(data, size) ? read_bounded(data, size, "BMP") : QImage();
+    }
+    if (starts_with(data, size, "\x89PNG\r\n\x1a\n", 8)) {
+        return read_bounded(data, size, "PNG");
+    }
+    if (const auto offset = dib_pixel_offset(data, size)) {
         std::vector<std::uint8_t> file(14 + size);
         file[0] = 'B';
         file[1] = 'M';
         put_u32(file.data() + 2, static_cast<std::uint32_t>(file.size()));
         put_u32(file.data() + 10, static_cast<std::uint32_t>(14 + *offset));
         std::memcpy(file.data() + 14, data, size);
-        image.loadFromData(file.data(), static_cast<int>(file.size()), "BMP");
+        return bmp_rows_fit(file.data(), file.size()) ? read_bounded(file.data(), file.size(), "BMP")
+                                                      : QImage();
     }
-    return image;
+    return {};
 }
 
 } // namespace

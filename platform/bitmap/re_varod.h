@@ -14,12 +14,20 @@
 // byte. A picture made any other way (from an image, or cut out of another picture) saves as BMP.
 class reVarod {
 public:
+    // The largest picture taken: more than a printed page needs at the printer's resolution, and
+    // little enough that a small design cannot make the reader take hundreds of megabytes.
+    static constexpr int kMaxPictureSide = 10000;
+    static constexpr std::int64_t kMaxPicturePixels = 50'000'000;
+
     reVarod() = default;
     reVarod(const reVarod&) = default;
     reVarod& operator=(const reVarod&) = default;
     virtual ~reVarod() = default;
 
-    // False, leaving the object as it was, when the bytes are not a picture of a known kind.
+    // False, leaving the object as it was, when the bytes are not a picture of a known kind, or a
+    // picture larger than kMaxPictureSide on a side or kMaxPicturePixels in all, or a bitmap whose
+    // header claims rows its bytes do not hold. The header is read first: a refused picture is
+    // never decoded.
     bool LoadBitmapMemory(std::vector<std::uint8_t> bytes);
     bool LoadBitmapMemory(const std::uint8_t* data, std::size_t size);
     // The bytes of a picture file; false when it cannot be read or is not a picture.
