@@ -191,6 +191,18 @@ TEST(AdminToolInit, WithoutAYearTakesTheClocksYear) {
     EXPECT_TRUE(contains(calendar.out, "," + year + ",12,")) << calendar.out;
 }
 
+// The name on the command line is UTF-8 and stored as Windows-1252: it exports as it was given (a name
+// stored as its UTF-8 bytes would export as "CafÃ©"); one the code page cannot hold is refused.
+TEST(AdminToolInit, TheNameIsStoredAsWindows1252) {
+    testsupport::TempDir dir;
+    ASSERT_EQ(run_admin_tool({"init", dir.file("co"), "--name", "Caf\xC3\xA9 \xE2\x82\xAC"}).status, 0);
+    EXPECT_EQ(run_admin_tool_streams({"export", dir.file("co"), "company"}).out,
+              "company_name,accounting_method,fiscal_level\nCaf\xC3\xA9 \xE2\x82\xAC,3,1\n");
+    const auto refused = run_admin_tool_streams({"init", dir.file("other"), "--name", "B\xC4\x81rs"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_TRUE(contains(refused.err, "(U+0101)")) << refused.err;
+}
+
 // Export every kind, import the files into a new company in the order the README gives, export
 // again: the same files.
 void expect_round_trip(const testsupport::TempDir& dir, const std::string& source, const std::string& year) {
@@ -314,6 +326,47 @@ TEST(AdminToolReplace, ACorrectedAccountsFileChangesThoseRowsOnly) {
     EXPECT_TRUE(contains(refused.output, "breaking.csv, line 3: account 01101000 has an opening balance"))
         << refused.output;
     EXPECT_EQ(testsupport::readBytes(demo + "/company.sqlite"), state) << "nothing of the file is kept";
+}
+
+// Each kind whose records have keys: a second import of a key is refused, with --replace it
+// changes that record.
+TEST(AdminToolReplace, EachKindWithKeysReplacesOnlyWhenAsked) {
+    testsupport::TempDir dir;
+    const std::string company = small_company(dir, "co");
+    struct Case {
+        const char* kind;
+        const char* first;
+        const char* corrected;
+        const char* refusal;
+        const char* exported; // a line of the export after the correction
+    };
+    const Case cases[] = {
+        {"prefixes", "a,description\n02,South\n", "a,description,city\n02,South side,Bergen\n",
+         "prefix 02 exists already", "02,South side,,,,,Bergen,,"},
+        {"base-accounts", "base,title,account_type\n2000,Loans,4\n",
+         "base,title,account_type\n2000,Bank loans,3\n", "base account 2000 exists already",
+         "2000,Bank loans,3,"},
+        {"partners", "number,name\n7,Seven\n", "number,name,city\n7,Seven Ltd,Oslo\n",
+         "partner 7 exists already", "7,Seven Ltd,,,Oslo,,,"},
+        {"shares", "entity,entry,partner,share\n,1,7,50000000\n",
+         "entity,entry,partner,share,text\n,1,7,25000000,Half\n", "entry 1 of entity \"\" exists already",
+         ",1,7,25000000,Half"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const std::string first = dir.file(std::string(c.kind) + "-first.csv");
+        const std::string corrected = dir.file(std::string(c.kind) + "-corrected.csv");
+        testsupport::writeBytes(first, c.first);
+        testsupport::writeBytes(corrected, c.corrected);
+        ASSERT_EQ(run_admin_tool({"import", company, c.kind, first}).status, 0);
+        const ToolResult again = run_admin_tool({"import", company, c.kind, corrected});
+        EXPECT_EQ(again.status, 1);
+        EXPECT_TRUE(contains(again.output, c.refusal)) << again.output;
+        const ToolResult replaced = run_admin_tool({"import", company, c.kind, corrected, "--replace"});
+        EXPECT_EQ(replaced.status, 0) << replaced.output;
+        const auto exported = run_admin_tool_streams({"export", company, c.kind});
+        EXPECT_TRUE(contains(exported.out, std::string("\n") + c.exported + "\n")) << exported.out;
+    }
 }
 
 // Operators and grants as files: an existing login is refused without --replace; with it, the
