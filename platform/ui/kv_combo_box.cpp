@@ -48,7 +48,17 @@ int kvComboBox::AddString(const std::string& text) {
 
 int kvComboBox::InsertString(int index, const std::string& text) {
     const int at = index < 0 || index > count() ? count() : index;
+    // QComboBox selects the first entry put into an empty box; adding selects nothing here, and the
+    // edit field keeps what the user typed.
+    const bool noneSelected = currentIndex() < 0;
+    const QString typed = currentText();
     insertItem(at, platform::toQt(text));
+    if (noneSelected && currentIndex() >= 0) {
+        setCurrentIndex(-1);
+        if (isEditable()) {
+            setEditText(typed);
+        }
+    }
     return at;
 }
 

@@ -24,7 +24,8 @@ public:
     bool IsSorted() const { return m_sorted; }
 
     // Adds an entry: a sorted box puts it after the entries that do not order after it ignoring
-    // case, an unsorted one at the end. Answers its index.
+    // case, an unsorted one at the end. Answers its index. Adding changes neither the selection (a
+    // box with none keeps none) nor the edit field.
     int AddString(const std::string& text);
     // Puts an entry at `index` (-1 or beyond the end: at the end), sorted or not; answers its index.
     int InsertString(int index, const std::string& text);

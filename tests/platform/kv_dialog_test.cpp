@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,15 @@
 #include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
 #include "platform/ui/kv_app_frame.h"
+#include "platform/ui/kv_button.h"
 #include "platform/ui/kv_dialog.h"
 #include "platform/ui/kv_dialog_unit.h"
+#include "platform/ui/kv_help.h"
 #include "platform/ui/wait_cursor.h"
 #include "tests/support/modal_run.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/scripted_message_box.h"
 
 namespace {
 
@@ -161,6 +165,45 @@ TEST_F(KvDialogTest, ControlsByIdAndTheirTexts) {
     EXPECT_EQ(dialog.GetDlgItemAs<QLabel>(13), nullptr);
     dialog.SetDlgItemText(99, "ignored");
     EXPECT_EQ(dialog.GetDlgItemText(99), "");
+}
+
+// No help topics are installed: the Help button is shown disabled, whether or not the dialog makes
+// a help object, and F1 does nothing (no box, the dialog goes on).
+TEST_F(KvDialogTest, HelpIsShownDisabledAndF1DoesNothing) {
+    struct HelpDialog : kvDialog {
+        explicit HelpDialog(bool withHelpObject) : kvDialog(740, nullptr), withHelp(withHelpObject) {
+            AddControl(12, new QLineEdit(this));
+            AddControl(IDHELP, new kvButton("&Help", this));
+        }
+        bool OnInitDialog() override {
+            kvDialog::OnInitDialog();
+            if (withHelp) {
+                help = std::make_unique<kvHelp>(*this, 1280);
+            }
+            return true;
+        }
+        bool withHelp;
+        std::unique_ptr<kvHelp> help;
+    };
+    for (const bool withHelpObject : {false, true}) {
+        SCOPED_TRACE(withHelpObject);
+        HelpDialog dialog(withHelpObject);
+        testsupport::ScriptedMessageBox boxes;
+        testsupport::ModalRun run([&](kvDialog& d) {
+            QWidget* help = d.GetDlgItem(IDHELP);
+            EXPECT_FALSE(help->isEnabled());
+            EXPECT_EQ(d.GetDlgItemText(IDHELP), "&Help");
+            EXPECT_FALSE(help->isHidden());
+            QTest::keyClick(d.GetDlgItem(12), Qt::Key_F1);
+            EXPECT_TRUE(d.IsRunning());
+            d.EndDialog(IDOK);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_TRUE(boxes.asked().empty());
+        if (withHelpObject) {
+            EXPECT_EQ(dialog.help->GetHelpId(), 1280U);
+        }
+    }
 }
 
 TEST_F(KvDialogTest, DropDownIndexBothWays) {
