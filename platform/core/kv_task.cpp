@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <mutex>
 #include <utility>
-#include <vector>
 
 #include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
@@ -11,24 +10,35 @@
 namespace {
 
 std::mutex g_mutex;
-// Live tasks, the newest last.
-std::vector<kvTask*> g_tasks;
 platform::ProgressSink g_progressSink;
 
 } // namespace
 
-kvTask::kvTask(unsigned short id) : m_id(id) {
-    std::lock_guard lock(g_mutex);
-    g_tasks.push_back(this);
-}
+kvTask::kvTask(unsigned short id) : kvCommand(std::string(), id) {}
 
-kvTask::~kvTask() {
-    std::lock_guard lock(g_mutex);
-    g_tasks.erase(std::remove(g_tasks.begin(), g_tasks.end(), this), g_tasks.end());
+kvTask::kvTask(std::string name, unsigned short flags, unsigned short id, unsigned short image,
+               std::string text1, std::string text2)
+    : kvCommand(std::move(name), id, image), m_flags(flags), m_text1(std::move(text1)),
+      m_text2(std::move(text2)) {}
+
+kvTask::~kvTask() = default;
+
+void kvTask::Start() {
+    m_status = kvTaskStatusNone;
+    m_endCode = 0;
+    m_endCount = 0;
+    m_logged = false;
+    platform::setRunningCommand(ID());
 }
 
 void kvTask::End(int code) {
+    if (m_endCount > 0) {
+        x_log(ID(), "The task was ended more than once in one run.");
+    }
     m_endCode = code;
+    if (code != 0) {
+        m_status = static_cast<short>(code);
+    }
     ++m_endCount;
 }
 
@@ -37,7 +47,7 @@ void kvTask::UpdateBackgroundStatus(int percent, const std::string& text) {
         if (!m_logged || text != m_loggedText) {
             m_loggedText = text;
             m_logged = true;
-            x_log(m_id, text);
+            x_log(ID(), text);
         }
         return;
     }
@@ -52,13 +62,6 @@ void kvTask::UpdateBackgroundStatus(int percent, const std::string& text) {
 }
 
 namespace platform {
-
-kvTask* findTask(unsigned short id) {
-    std::lock_guard lock(g_mutex);
-    const auto found =
-        std::find_if(g_tasks.rbegin(), g_tasks.rend(), [id](const kvTask* task) { return task->ID() == id; });
-    return found == g_tasks.rend() ? nullptr : *found;
-}
 
 ProgressSink setProgressSink(ProgressSink sink) {
     std::lock_guard lock(g_mutex);

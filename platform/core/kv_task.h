@@ -3,30 +3,41 @@
 #include <functional>
 #include <string>
 
+#include "platform/core/kv_command.h"
+
 // Statuses a task ends with, as its command's caller reads them.
 inline constexpr short kvTaskStatusNone = 0;
 inline constexpr short kvTaskStatusCancelled = 2; // the user cancelled it
 inline constexpr short kvTaskStatusEnded = 3;     // it ended without doing its work
 
-// A running command of the framework: its id, the status it ends with, and the progress it shows.
-// A task is findable under its id (kvApplication::FindTask) from its construction to its
+// A command that runs: started, it does its work and ends once with a status (0 finished, 2
+// cancelled by the user, 3 failed). A failure is told by SetStatus(3) then End(0), or by End(3).
+// The task is findable under its id (kvApplication::FindTask) from its construction to its
 // destruction; when two tasks share an id the newer one is found.
-class kvTask {
+class kvTask : public kvCommand {
 public:
     explicit kvTask(unsigned short id);
-    virtual ~kvTask();
-    kvTask(const kvTask&) = delete;
-    kvTask& operator=(const kvTask&) = delete;
+    // `flags` say how the framework offers the task; the two texts are the framework's.
+    kvTask(std::string name, unsigned short flags, unsigned short id, unsigned short image, std::string text1,
+           std::string text2);
+    ~kvTask() override;
 
-    unsigned short ID() const { return m_id; }
+    unsigned short Flags() const { return m_flags; }
+
+    // Begins one run: the status goes back to 0 and the task counts as not ended; the task becomes
+    // the running command, under which unattended messages are logged. A task with work of its own
+    // does it after this and ends the run.
+    virtual void Start();
 
     virtual void SetStatus(short status) { m_status = status; }
     short GetStatus() const { return m_status; }
 
-    // Ends the task with `code`. Ending twice is the caller's fault; the count shows it.
+    // Ends the run; a code other than 0 becomes the status. Ending a run twice is the task's fault:
+    // the count shows it and the log names it.
     virtual void End(int code);
     bool Ended() const { return m_endCount > 0; }
     int EndCode() const { return m_endCode; }
+    // Ends of the current run (of the task's life when it was never started).
     int EndCount() const { return m_endCount; }
 
     // Whether the task may hand its work to a background process. This framework keeps no queue of
@@ -39,7 +50,9 @@ public:
     virtual void UpdateBackgroundStatus(int percent, const std::string& text);
 
 private:
-    unsigned short m_id;
+    unsigned short m_flags = 0;
+    std::string m_text1;
+    std::string m_text2;
     short m_status = kvTaskStatusNone;
     int m_endCode = 0;
     int m_endCount = 0;
@@ -48,9 +61,6 @@ private:
 };
 
 namespace platform {
-
-// The task registered under `id`, newest first; null when none is.
-kvTask* findTask(unsigned short id);
 
 // Where an interactive run's progress goes: the progress window installs this while it is up.
 using ProgressSink = std::function<void(int percent, const std::string& text)>;

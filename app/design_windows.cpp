@@ -1,0 +1,5 @@
+#include "app/design_windows.h"
+
+DesignWindow* find_open_design_window(const std::string& /*name*/) {
+    return nullptr;
+}

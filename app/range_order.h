@@ -1,0 +1,12 @@
+#pragma once
+
+#include "model/io_acct_range_class.h"
+#include "model/io_accum_acct_range_class.h"
+
+// The order of account ranges in amount lines: full-account ranges before base-account ranges;
+// then the shorter From account first, and From accounts of equal length in text order (with case).
+bool acct_range_less(const IOAcctRangeClass& a, const IOAcctRangeClass& b);
+
+// The order of an accumulator's ranges: full-account ranges before base-account ranges; then, for
+// the same From account, by GL field code in text order (with case); otherwise as acct_range_less.
+bool accum_range_less(const IOAccumAcctRangeClass& a, const IOAccumAcctRangeClass& b);

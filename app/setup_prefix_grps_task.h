@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/zv_task.h"
+
+// Tools > Prefix Groups (command 7010) and the word "CreatePrefixGroups": the batch form replaces
+// the company's prefix-groups file with one holding the example group "Example - All Prefixes".
+class SetupPrefixGrpsTask : public ZVTask {
+public:
+    static constexpr unsigned short kId = 7010;
+
+    explicit SetupPrefixGrpsTask(bool batch);
+    bool IsBatch() const { return m_batch; }
+
+protected:
+    void Execute() override;
+
+private:
+    bool m_batch;
+};

@@ -1,0 +1,106 @@
+#include "app/zv_app.h"
+
+#include <iostream>
+
+#include "app/file_create_designs_task.h"
+#include "app/setup_prefix_grps_task.h"
+#include "platform/core/command_log.h"
+#include "platform/core/dll_loader.h"
+#include "platform/core/text.h"
+
+namespace {
+
+constexpr const char* kCreateDesigns = "CreateDesigns";
+constexpr const char* kCreatePrefixGroups = "CreatePrefixGroups";
+
+} // namespace
+
+CZVApp::CZVApp() : kvMainApp("Corvalo", "ZV", "13.1.24", "") {}
+
+bool CZVApp::IsBatchWord(const std::string& word) {
+    return platform::equalsNoCase(word, kCreateDesigns) || platform::equalsNoCase(word, kCreatePrefixGroups);
+}
+
+std::string CZVApp::Usage(const std::string& program) {
+    return "Usage: " + program +
+           " [--company <folder>] [word]\n"
+           "       " +
+           program +
+           " --company <folder> --background <command id> [--output <folder>] [--format pdf|text]\n"
+           "\n"
+           "Without a word the program opens its main window.\n"
+           "Words (the first word only, in any case; --company is required with them):\n"
+           "  CreateDesigns        write the default statement designs and accumulators of the company\n"
+           "  CreatePrefixGroups   replace the company's prefix groups with the one group\n"
+           "                       \"Example - All Prefixes\"\n"
+           "Switches:\n"
+           "  --company <folder>   the company folder\n"
+           "  --background <id>    run a command unattended from its stored options\n"
+           "  --output <folder>    where an unattended run writes what it prints\n"
+           "  --format pdf|text    what an unattended run prints to\n"
+           "  --help               show this text\n"
+           "  --version            show the version\n"
+           "Exit status: 0 done, 1 failed, 2 usage error.\n";
+}
+
+int CZVApp::InitInstance() {
+    if (kvMainApp::InitInstance() == 0) {
+        return 0;
+    }
+    m_createDesigns = false;
+    m_createPrefixGroups = false;
+    if (ArgCount() > 1) {
+        const std::string& word = ArgValue()[1];
+        m_createDesigns = platform::equalsNoCase(word, kCreateDesigns);
+        m_createPrefixGroups = platform::equalsNoCase(word, kCreatePrefixGroups);
+    }
+    if (m_createDesigns) {
+        SetBatchRun(true);
+        // Without the GL module every cursor reads an empty ledger: the designs would keep the
+        // templates' ranges and no accumulator would be written.
+        if (!LoadGLModule()) {
+            const std::string text = "Could not load the GL module.  Designs not created.";
+            x_log(FileCreateDesignsTask::kId, text);
+            std::cerr << text << "\n";
+            SetExitCode(1);
+            return 0;
+        }
+        NewCommand<FileCreateDesignsTask>(true);
+        RunTask(FileCreateDesignsTask::kId);
+        return 0;
+    }
+    if (m_createPrefixGroups) {
+        SetBatchRun(true);
+        NewCommand<SetupPrefixGrpsTask>(true);
+        RunTask(SetupPrefixGrpsTask::kId);
+        return 0;
+    }
+    NewCommonCommands(false);
+    if (InBackground() || MacroStatus() == kvMacroRun) {
+        if (LoadGLModule()) {
+            ProcessMacro();
+        } else {
+            SetExitCode(1);
+        }
+        return 0;
+    }
+    return 1;
+}
+
+bool CZVApp::LoadGLModule() {
+    return load_gl_module();
+}
+
+bool load_gl_module() {
+    long status = 0;
+    if (zd_load_dll("GL", "9.2.20.0", "", "", &status) == 1) {
+        return true;
+    }
+    release_gl_module();
+    return false;
+}
+
+void release_gl_module() {
+    long status = 0;
+    zd_release_dll("GL", 4, &status);
+}
