@@ -7,8 +7,13 @@
 #include "gl/general_print_info.h"
 #include "gl/prefix_selection.h"
 
+class InstrClass;
+class IOInstrClass;
 class kvTask;
+class Report;
 class RLSCacheManager;
+class StmtDes;
+struct _hub_job;
 
 // The statement print run, from the Print Statement command to the report hub: the GL master file,
 // the company's fiscal state, record security, the user's choices (or the choices stored for an
@@ -81,4 +86,52 @@ std::string print_options_description(const GeneralPrintInfo& job);
 void end_print_task(kvTask* task, std::unique_ptr<GeneralPrintInfo> job, int reportOption, bool cancelled);
 
 // Hands the job to the report hub, whose print procedure prints it; the hub then runs the clean-up.
+// The job is titled "Statement [group ]<first run name>", and its first page takes the orientation
+// of first_design_landscape.
 void run_print_hub(kvTask* task, std::unique_ptr<GeneralPrintInfo> job, int reportOption);
+// The landscape option of the first readable design of the run names that is not entity-comparison;
+// when all are, that of the first readable design; portrait when none can be read.
+bool first_design_landscape(const GeneralPrintInfo& job);
+
+// The hub's print procedure: stores the run's choices (unless in the background), prints nothing
+// when the task may go to the background or a macro is being recorded or changed, lets record
+// security filter the statements and designs, computes the accumulator values, then prints every
+// design for every statement through one Report, the entity-comparison designs once after them,
+// then the record-security error page. Answers 1.
+int zv_hub_proc(_hub_job* hubJob);
+
+// Prints the run names once, for the statement `info` (none: a run without statements, or the
+// entity-comparison pass): a statement group's entry sets the group's page options, unless this is
+// the entity-comparison pass and something printed already; each design whose entity-comparison
+// flag equals `ecPass` prints with the options the group leaves it. `printed` becomes true when a
+// design prints in the normal pass. Stops when the printer's status is not 0.
+void print_run_statements(GeneralPrintInfo& job, const one_stmt_prefix_info* info, Report& report,
+                          bool ecPass, bool& printed, kvTask* task, int n, int i, bool landscape);
+
+// For an entity-comparison design, the position among the job's entity-comparison entries of the
+// one named as the design's file (no folder, no extension, any case); 0 when none is.
+void set_ec_group_index(GeneralPrintInfo& job, const StmtDes& design);
+
+// The print objects of a header or footer: one for every Image and Text record, and for every Blank
+// record but the list's last (the closing line the editor keeps); none at all for an empty list.
+std::unique_ptr<std::vector<std::unique_ptr<InstrClass>>>
+build_header_footer_objects(const std::vector<std::unique_ptr<IOInstrClass>>& records);
+
+// Prints the design's body: the total cells marked, shrink to fit, then every body instruction but
+// the last (the design's closing line), with the progress "<design file>[ copy i of n]". Stops when
+// the printer's status is not 0.
+void print_design_body(StmtDes& design, Report& report, const one_stmt_prefix_info* info,
+                       const GeneralPrintInfo& job, kvTask* task, int n, int i);
+
+// The run's accumulator values, computed once before any statement prints.
+// Seam: until the accumulator calculation exists this makes no value list, so accumulator fields
+// print as the print objects print a missing value.
+void compute_run_accumulators(GeneralPrintInfo& job);
+
+// Scales the report when the design's body is wider than the page: the needed width is the largest
+// of each Column's last column end (its start plus its width), each Total's offset plus the last
+// column end before it, and each Image's right edge (left, centred and right pictures take their
+// width; one centred at a position takes half its width past it; one at a position its width past
+// it). Scaling is on, with page width / needed width, only when the needed width is larger. Answers
+// whether scaling is on.
+bool apply_shrink_to_fit(const StmtDes& design, Report& report);

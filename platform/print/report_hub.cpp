@@ -207,7 +207,9 @@ short xh_process_hub(const xh_hub_def* def) {
     if (def->print_proc != nullptr) {
         backend = make_backend(info, qtPrinter);
     }
-    const short printer = backend != nullptr ? open_printer(std::move(backend)) : short{0};
+    const short printer =
+        backend != nullptr ? open_printer(std::move(backend), g_settings.page.value_or(default_page_setup()))
+                           : short{0};
     if (printer == 0) {
         g_lastResult.status = kHubNoPrinter;
         cleanup();

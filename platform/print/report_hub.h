@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,8 @@ struct HubSettings {
     std::string path;        // when set, the next job is written to exactly this file (then cleared)
     bool openViewer = false; // open a finished PDF with the desktop's viewer
     bool progress = false;   // show a modal progress window with Cancel while a job runs
+    // The paper and margins of the jobs; none: the company's paper setting.
+    std::optional<PageSetup> page;
 };
 void set_hub_settings(HubSettings settings);
 const HubSettings& hub_settings();

@@ -1,6 +1,6 @@
 // The engine's golden suite: every folder of tests/engine/data that holds a design.txt is one case
 // (README.txt there says what a case folder holds). A case imports its ledger through the data tool,
-// builds its design, saves it and reads it back, prints it as the print run prints a design and
+// builds its design, saves it, prints it through the statement print run (which reads it back) and
 // compares the text rendering with its expected.txt.
 
 #include <gtest/gtest.h>
@@ -12,17 +12,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/report.h"
-#include "engine/stmt_des.h"
+#include "engine/print_statements.h"
+#include "gl/rls_cache_manager.h"
 #include "ledgcore/ledger_writer.h"
-#include "model/io_instr_class.h"
+#include "ledgcore/module_objects.h"
 #include "model/io_stmt_des.h"
-#include "platform/print/printer.h"
+#include "platform/core/app_context.h"
+#include "platform/core/kv_task.h"
+#include "platform/core/plugin_registry.h"
+#include "platform/print/report_hub.h"
 #include "platform/print/text_backend.h"
 #include "tests/engine/golden.h"
 #include "tests/engine/golden_design.h"
 #include "tests/support/admin_tool.h"
 #include "tests/support/ledger_builder.h"
+#include "tests/support/recording_log.h"
 #include "tests/support/temp_company.h"
 
 namespace {
@@ -77,61 +81,41 @@ void import_ledger(const std::string& caseName, const std::string& companyFolder
     ASSERT_NO_THROW(testsupport::open_ledger(companyFolder)) << "the imported ledger does not open";
 }
 
-// The print objects of a header or footer record list as the print run makes them: the last record
-// is the closing line the editor keeps at the end of every list and prints nothing; an empty record
-// list gives no list at all.
-std::unique_ptr<Report::InstrList> header_footer_objects(IOStmtDes::InstrList& records) {
-    if (records.empty()) {
-        return nullptr;
-    }
-    auto objects = std::make_unique<Report::InstrList>();
-    for (std::size_t i = 0; i + 1 < records.size(); ++i) {
-        ProcessObjectPtr object = records[i]->CreateProcessObject();
-        if (object != nullptr) {
-            object->SetIOInstr(records[i].get());
-            // Every print object derives from InstrClass, whose destructor is virtual.
-            objects->push_back(std::unique_ptr<InstrClass>(object.release()));
-        }
-    }
-    return objects;
-}
-
-// Prints one design on a fresh job the way the print run prints a design of a run: the design's
-// page options, starting page and default font, its header and footer, then every body
-// instruction but the closing line.
-std::string print_design(std::unique_ptr<IOStmtDes> record, const GoldenSettings& settings) {
+// Prints the design `name` through the print run, as an unattended run of the stored choice of
+// that one design, on the case's page, and answers the text rendering of the run's job.
+std::string print_through_run(const std::string& name, const GoldenSettings& settings) {
+    constexpr unsigned short kCommand = 6001;
+    kvApplication app("zv");
+    app.SetBackground(true);
+    platform::xdll_register_module(ledgcore::kModuleName, ledgcore::factory_table());
+    // Progress and other notes of the run go here rather than to the log file.
+    const testsupport::RecordingLog log;
     std::ostringstream rendering;
-    const short printer = platform::print::open_printer(
-        std::make_unique<platform::print::TextBackend>(rendering), settings.page);
-    {
-        const bool headerOnFirstPage = record->GetPrintHeaderOn1stPg() == 1;
-        const bool footerOnFirstPage = record->GetPrintFooterOn1stPg() == 1;
-        const bool repeatHeadings = record->GetRepeatColHdgs() == 1;
-        const short startingPage = record->GetStartingPageNum();
-        const short font = record->m_defaultFont.GetFontNum();
-        std::unique_ptr<Report::InstrList> header = header_footer_objects(record->m_header);
-        std::unique_ptr<Report::InstrList> footer = header_footer_objects(record->m_footer);
-        const std::unique_ptr<StmtDes> design = IOStmtDes::CreateProcessObject(std::move(record));
+    int jobs = 0;
+    platform::print::HubSettings hub;
+    hub.page = settings.page;
+    platform::print::set_hub_settings(hub);
+    platform::print::set_hub_backend_factory([&](const platform::print::HubJobInfo&) {
+        ++jobs;
+        return std::make_unique<platform::print::TextBackend>(rendering);
+    });
 
-        Report report(printer);
-        report.InitReport(headerOnFirstPage, footerOnFirstPage, repeatHeadings, true, startingPage, false);
-        report.SetFont(font);
-        report.SetDesignInfo(design.get(), nullptr, nullptr);
-        if (header != nullptr) {
-            report.SetHeader(std::move(header));
-        }
-        if (footer != nullptr) {
-            report.SetFooter(std::move(footer));
-        }
-        design->PreprocessStatement();
-        auto& body = design->GetInstructions();
-        for (std::size_t k = 0; k + 1 < body.size(); ++k) {
-            design->SetCurrentInstruction(static_cast<int>(k));
-            body[k]->Print(design.get(), nullptr, nullptr, &report);
-        }
-        report.TerminateReport();
+    GeneralPrintInfo choices;
+    choices.m_run_names = {name + ".ZVD"};
+    store_print_options(choices, kCommand);
+    {
+        kvTask task(kCommand);
+        zv_print_statements(&task);
+        EXPECT_EQ(task.EndCount(), 1);
+        EXPECT_EQ(task.GetStatus(), kvTaskStatusNone) << "the run ended before it printed";
     }
-    platform::print::close_printer(printer);
+    EXPECT_EQ(jobs, 1);
+    EXPECT_EQ(platform::print::last_hub_result().status, kHubDone);
+
+    platform::print::set_hub_backend_factory({});
+    platform::print::set_hub_settings({});
+    RLSCacheManager::Terminate();
+    platform::xdll_unregister_module(ledgcore::kModuleName);
     return rendering.str();
 }
 
@@ -151,12 +135,8 @@ TEST_P(GoldenSuite, PrintsItsExpectedText) {
         build_golden_design(testsupport::readBytes(data_path(name + "/design.txt")));
     ASSERT_EQ(built->WriteStmtDes(name, nullptr), IOStmtDes::kDesOk);
     built.reset();
-    short status = -1;
-    std::unique_ptr<IOStmtDes> stored = IOStmtDes::ReadStmtDes(name, false, &status);
-    ASSERT_EQ(status, IOStmtDes::kDesOk);
-    ASSERT_NE(stored, nullptr);
 
-    const std::string actual = print_design(std::move(stored), settings);
+    const std::string actual = print_through_run(name, settings);
     const std::string expected = golden_text(kDataFolder + "/" + name + "/expected.txt", actual);
     EXPECT_FALSE(expected.empty()) << name << "/expected.txt is missing or empty";
     EXPECT_EQ(actual, expected) << "the actual text is in " << name << "/expected.txt.actual";

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@
 #include "platform/core/app_context.h"
 #include "platform/core/kv_task.h"
 #include "platform/core/plugin_registry.h"
+#include "platform/print/report_hub.h"
+#include "platform/print/text_backend.h"
 #include "platform/security/record_security.h"
 #include "platform/ui/kv_app_frame.h"
 #include "tests/support/ledger_builder.h"
@@ -73,8 +76,16 @@ protected:
         m_app.SetMainWindow(m_frame.get());
         m_boxes.allowUnscripted();
         m_task.emplace(kCommand);
+        // Every hub job is rendered as text, one text per job.
+        platform::print::set_hub_backend_factory([this](const platform::print::HubJobInfo& info) {
+            m_jobTitles.push_back(info.title);
+            m_jobTexts.push_back(std::make_unique<std::ostringstream>());
+            return std::make_unique<platform::print::TextBackend>(*m_jobTexts.back());
+        });
     }
     void TearDown() override {
+        platform::print::set_hub_backend_factory({});
+        platform::print::set_hub_printer_hook({});
         m_task.reset();
         m_app.SetMainWindow(nullptr);
         RLSCacheManager::Terminate();
@@ -181,6 +192,11 @@ protected:
         return texts;
     }
 
+    // The text rendering of the last hub job; empty when none ran.
+    std::string JobText() const { return m_jobTexts.empty() ? std::string() : m_jobTexts.back()->str(); }
+
+    std::vector<std::string> m_jobTitles;
+    std::vector<std::unique_ptr<std::ostringstream>> m_jobTexts;
     testsupport::TempCompany m_company;
     kvApplication m_app{"zv"};
     std::unique_ptr<kvAppFrame> m_frame;

@@ -83,6 +83,8 @@ TEST_F(PrintRunTest, RunModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Mode(c.background, c.macro);
+        // A run that reaches the hub stores its own choices; each case starts from the same ones.
+        StoreRun({"Beta.ZVD"});
         printrun::walk_policies().clear();
         m_task.emplace(kCommand);
         // The user takes the design the chooser starts on.
