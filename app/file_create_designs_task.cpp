@@ -78,9 +78,10 @@ void FileCreateDesignsTask::Execute() {
     if (control.accounting_method == 2) {
         run.create_default_designs(true, &cancelled);
     } else if (control.accounting_method == 3) {
-        // A batch run makes both bases without asking: the accrual set first.
+        // A batch run makes both bases without asking: the accrual set first. The cash set reads
+        // the same templates, so after a failure it would only fail again and repeat the message.
         run.create_default_designs(false, &cancelled);
-        if (!cancelled) {
+        if (!cancelled && !run.Failed()) {
             run.create_default_designs(true, &cancelled);
         }
     } else {

@@ -402,6 +402,19 @@ TEST_F(CreateDesigns, AMissingTemplateEndsTheBasisAfterTheAccumulator) {
               (std::vector<std::string>{"Default Net Income - Accrual"}));
 }
 
+// With both bases the cash set is not tried once the accrual set failed: one message, one basis.
+TEST_F(CreateDesigns, AFailedAccrualSetEndsARunOfBothBases) {
+    Prepare(3, defaults::chart_of_every_type());
+    std::filesystem::remove(m_templates.file("DefIncS.ZVL"));
+    EXPECT_EQ(Run(), kvTaskStatusEnded);
+    EXPECT_EQ(m_log.textsOf(1011),
+              (std::vector<std::string>{"Unable to read the default income statement template."}));
+    EXPECT_TRUE(DesignFiles().empty());
+    AccumulatorCollection accums;
+    EXPECT_EQ(accumulator_collection_names(accums),
+              (std::vector<std::string>{"Default Net Income - Accrual"}));
+}
+
 TEST_F(CreateDesigns, AGLMasterFileThatDoesNotOpenCreatesNothing) {
     // The company has no ledger at all.
     EXPECT_EQ(Run(), kvTaskStatusEnded);
