@@ -16,7 +16,7 @@
 #include "gl/gl_field_value.h"
 #include "gl/glm_data_file.h"
 #include "gl/prefix_cursor.h"
-#include "gl/prefix_group_expansion.h"
+#include "gl/prefix_walk.h"
 #include "gl/rls_accumulator_cache.h"
 #include "gl/rls_cache_manager.h"
 #include "model/accumulator.h"
