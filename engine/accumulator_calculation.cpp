@@ -93,7 +93,7 @@ const AccumulatorCollection* run_accumulators(GeneralPrintInfo& job) {
         if (judged != nullptr) {
             job.m_accumulators = judged->SharedAccumulators();
         } else {
-            job.m_accumulators = std::make_shared<const AccumulatorCollection>();
+            job.m_accumulators = std::make_shared<AccumulatorCollection>();
         }
     }
     return job.m_accumulators.get();

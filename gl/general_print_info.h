@@ -71,7 +71,7 @@ public:
     std::unique_ptr<GlmDataFile> m_glm_file;
     // The run's accumulators: under record security the collection its verdicts were judged on,
     // shared with the record-security manager; otherwise read by the accumulator calculation.
-    std::shared_ptr<const AccumulatorCollection> m_accumulators;
+    std::shared_ptr<AccumulatorCollection> m_accumulators;
 };
 
 // The statement lists of the entity-comparison design now printing; null when the current position
