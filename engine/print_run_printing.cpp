@@ -2,6 +2,7 @@
 #include <exception>
 #include <iterator>
 
+#include "engine/accumulator_calculation.h"
 #include "engine/print_statements.h"
 #include "engine/report.h"
 #include "engine/stmt_des.h"
@@ -108,8 +109,6 @@ void set_scaling(Report& report, bool on, float factor) {
 
 } // namespace
 
-void compute_run_accumulators(GeneralPrintInfo& /*job*/) {}
-
 int zv_hub_proc(_hub_job* hubJob) {
     auto* context = static_cast<ZVPrintJobContext*>(hubJob->context);
     const short printer = hubJob->printer;
@@ -152,7 +151,8 @@ int zv_hub_proc(_hub_job* hubJob) {
             job.m_prefix_dates =
                 build_prefix_date_list(&job.m_stmt_prefix_lists, job.m_glm_file.get(), &job.m_ec_groups);
         }
-        compute_run_accumulators(job);
+        // The run's accumulator values, computed once before any statement prints.
+        calculate_accumulators(&job);
 
         Report report(printer);
         report.SetFont(xpf_font_default(printer));

@@ -123,11 +123,6 @@ build_header_footer_objects(const std::vector<std::unique_ptr<IOInstrClass>>& re
 void print_design_body(StmtDes& design, Report& report, const one_stmt_prefix_info* info,
                        const GeneralPrintInfo& job, kvTask* task, int n, int i);
 
-// The run's accumulator values, computed once before any statement prints.
-// Seam: until the accumulator calculation exists this makes no value list, so accumulator fields
-// print as the print objects print a missing value.
-void compute_run_accumulators(GeneralPrintInfo& job);
-
 // Scales the report when the design's body is wider than the page: the needed width is the largest
 // of each Column's last column end (its start plus its width), each Total's offset plus the last
 // column end before it, and each Image's right edge (left, centred and right pictures take their

@@ -69,7 +69,9 @@ public:
     std::vector<std::unique_ptr<ZVECGroupEntry>> m_ec_groups; // ascending by design name
     std::int16_t m_current_ec_group = 0; // valid while the entity-comparison designs print
     std::unique_ptr<GlmDataFile> m_glm_file;
-    std::unique_ptr<AccumulatorCollection> m_accumulators; // made by the accumulator calculation
+    // The run's accumulators: under record security the collection its verdicts were judged on,
+    // shared with the record-security manager; otherwise read by the accumulator calculation.
+    std::shared_ptr<AccumulatorCollection> m_accumulators;
 };
 
 // The statement lists of the entity-comparison design now printing; null when the current position

@@ -2,7 +2,8 @@
 
 // The prefix walk the prefix-group expansion is built from, and what its walks share of record
 // security. Internal to gl/: the expansion (prefix_group_expansion, custom_prefix_group,
-// partner_statements), the fiscal dates of prefix_selection and the prefix cache.
+// partner_statements), the fiscal dates of prefix_selection and the prefix cache; the engine's
+// accumulator calculation takes only its walk key.
 //
 // A walk fetches the prefixes of one level in key order, from the start of the file or from just
 // before the first child of a parent prefix, splits each key into its parts, stops at the first

@@ -88,7 +88,7 @@ void RLSAccumulatorCacheObject::PrintErrors(RLSErrorReport* report, short indent
 
 RLSAccumulatorCacheManager::RLSAccumulatorCacheManager() {
     try {
-        m_accumulators = std::make_unique<AccumulatorCollection>();
+        m_accumulators = std::make_shared<AccumulatorCollection>();
     } catch (const std::exception&) {
         m_accumulators.reset(); // searched as empty
     }
@@ -121,7 +121,7 @@ const Accumulator* RLSAccumulatorCacheManager::FindAccumulator(const std::string
         return nullptr;
     }
     try {
-        auto fresh = std::make_unique<AccumulatorCollection>();
+        auto fresh = std::make_shared<AccumulatorCollection>();
         m_accumulators = std::move(fresh);
     } catch (const std::exception&) {
         m_accumulators.reset();

@@ -50,8 +50,11 @@ public:
     const Accumulator* FindAccumulator(const std::string& name, bool reloadWhenMissing);
     // The collection the verdicts were judged on.
     const AccumulatorCollection* Accumulators() const { return m_accumulators.get(); }
+    // The same collection, shared: a reload replaces the manager's collection but leaves a holder's
+    // whole, and a holder keeps it past the manager's end.
+    std::shared_ptr<AccumulatorCollection> SharedAccumulators() const { return m_accumulators; }
 
 private:
     std::map<std::string, std::unique_ptr<RLSAccumulatorCacheObject>, platform::NoCaseLess> m_objects;
-    std::unique_ptr<AccumulatorCollection> m_accumulators;
+    std::shared_ptr<AccumulatorCollection> m_accumulators;
 };
