@@ -12,8 +12,11 @@
 #include "model/io_stmt_des.h"
 #include "model/io_text_chunk_class.h"
 #include "model/io_text_instr_class.h"
+#include "platform/print/text_backend.h"
 #include "platform/print/xpf_font.h"
 #include "tests/engine/report_fixture.h"
+
+#include <sstream>
 
 namespace {
 
@@ -246,6 +249,59 @@ TEST(TextInstr, AScaledHeaderLineIsTheSameOnEveryPage) {
     }
     std::unique_ptr<xpf_font_spec> titleFont = xpf_fs_construct(fonts.front()[1]);
     EXPECT_EQ(titleFont->point_size, 16);
+}
+
+// The design listing of a Text instruction on an entity-comparison design, in the text rendering.
+TEST(TextInstr, DesignListing) {
+    using A = IOTextChunkClass;
+    auto bold = lit("Statement of ");
+    bold->SetFontCharacteristic(ZVFontBold);
+    auto company = field(100);
+    auto sales = field(kAccumulatorTextField);
+    sales->SetAccumName("Sales");
+    sales->SetAccumColumnType(ColumnUnits);
+    sales->SetUnitsDecimalPlaces(2);
+    sales->SetECPrefixGrpName("WEST");
+    sales->SetCloseUpSpace(1);
+    auto invalid = lit("?");
+    invalid->SetTextChunkType(7);
+    TextLine line(make(attr(A::SpecificPosition, 1500), std::move(bold), std::move(company), std::move(sales),
+                       attr(A::RightJustified), lit("Page "), field(113), std::move(invalid)));
+    auto record = std::make_unique<IOStmtDes>();
+    record->SetEntityCompStmtFlag(1);
+    std::unique_ptr<StmtDes> design = IOStmtDes::CreateProcessObject(std::move(record));
+
+    std::ostringstream rendering;
+    const short printer =
+        platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
+                                      platform::print::PageSetup::printable(8000, 4000));
+    {
+        Report report(printer);
+        report.SetFont(xpf_font_default(printer));
+        report.InitReport(false, false, false, true, 1, false);
+        line.object->PrintData(&report, design.get(), nullptr, 5);
+    }
+    platform::print::close_printer(printer);
+
+    const std::string expected = "=== page 1 (portrait 8000x4000) ===\n"
+                                 "5 - Text Instruction\n"
+                                 "   1 - Alignment = Specific position: 1.500000 inches\n"
+                                 "     1 - Text = \"Statement of \"\n"
+                                 "        Font Characteristic =               Bold\n"
+                                 "     2 - Text field = <Company name>\n"
+                                 "        Close up space in text field?       No\n"
+                                 "     3 - Text field = <Sales>\n"
+                                 "        Column type =                       Units\n"
+                                 "        Number of decimal places =          2\n"
+                                 "        Entity comparison prefix group =    WEST\n"
+                                 "        Close up space in text field?       Yes\n"
+                                 "   2 - Alignment = Right justified\n"
+                                 "     1 - Text = \"Page \"\n"
+                                 "     2 - Text field = <Page number>\n"
+                                 "        Close up space in text field?       No\n"
+                                 "     Error - This text segment has an invalid type.\n"
+                                 "End of Text Instruction\n";
+    EXPECT_EQ(rendering.str(), expected);
 }
 
 } // namespace
