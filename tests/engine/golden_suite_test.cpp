@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/print_statements.h"
 #include "engine/report.h"
 #include "engine/stmt_des.h"
+#include "gl/general_print_info.h"
+#include "gl/glm_data_file.h"
 #include "ledgcore/ledger_writer.h"
+#include "ledgcore/module_objects.h"
 #include "model/io_instr_class.h"
 #include "model/io_stmt_des.h"
+#include "platform/core/clock.h"
+#include "platform/core/plugin_registry.h"
 #include "platform/print/printer.h"
 #include "platform/print/text_backend.h"
 #include "tests/engine/golden.h"
@@ -30,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kDataFolder = "engine/data";
+constexpr short kGoldenFileNumber = 7090;
 
 std::string data_path(const std::string& relative) {
     return std::string(ZV_TEST_SOURCE_DIR) + "/" + kDataFolder + "/" + relative;
@@ -99,7 +106,8 @@ std::unique_ptr<Report::InstrList> header_footer_objects(IOStmtDes::InstrList& r
 // Prints one design on a fresh job the way the print run prints a design of a run: the design's
 // page options, starting page and default font, its header and footer, then every body
 // instruction but the closing line.
-std::string print_design(std::unique_ptr<IOStmtDes> record, const GoldenSettings& settings) {
+std::string print_design(std::unique_ptr<IOStmtDes> record, const GoldenSettings& settings,
+                         const GeneralPrintInfo* job) {
     std::ostringstream rendering;
     const short printer = platform::print::open_printer(
         std::make_unique<platform::print::TextBackend>(rendering), settings.page);
@@ -116,7 +124,7 @@ std::string print_design(std::unique_ptr<IOStmtDes> record, const GoldenSettings
         Report report(printer);
         report.InitReport(headerOnFirstPage, footerOnFirstPage, repeatHeadings, true, startingPage, false);
         report.SetFont(font);
-        report.SetDesignInfo(design.get(), nullptr, nullptr);
+        report.SetDesignInfo(design.get(), nullptr, job);
         if (header != nullptr) {
             report.SetHeader(std::move(header));
         }
@@ -127,7 +135,7 @@ std::string print_design(std::unique_ptr<IOStmtDes> record, const GoldenSettings
         auto& body = design->GetInstructions();
         for (std::size_t k = 0; k + 1 < body.size(); ++k) {
             design->SetCurrentInstruction(static_cast<int>(k));
-            body[k]->Print(design.get(), nullptr, nullptr, &report);
+            body[k]->Print(design.get(), nullptr, job, &report);
         }
         report.TerminateReport();
     }
@@ -156,7 +164,21 @@ TEST_P(GoldenSuite, PrintsItsExpectedText) {
     ASSERT_EQ(status, IOStmtDes::kDesOk);
     ASSERT_NE(stored, nullptr);
 
-    const std::string actual = print_design(std::move(stored), settings);
+    // The run's job: the company's fiscal state from its ledger, at a fixed moment (21:05:07 on 14
+    // March 2026) for the report's date and time.
+    platform::xdll_register_module(ledgcore::kModuleName, ledgcore::factory_table());
+    platform::setClock(
+        std::make_shared<platform::FixedClock>(platform::ClockReading::at(2026, 3, 14, 21, 5, 7)));
+    std::string actual;
+    {
+        GeneralPrintInfo job;
+        job.m_glm_file =
+            std::make_unique<GlmDataFile>(kGoldenFileNumber, kvioFile::ReadOnly, kvioFile::Shared);
+        load_fiscal_state(job);
+        actual = print_design(std::move(stored), settings, &job);
+    }
+    platform::setClock(nullptr);
+    platform::xdll_unregister_module(ledgcore::kModuleName);
     const std::string expected = golden_text(kDataFolder + "/" + name + "/expected.txt", actual);
     EXPECT_FALSE(expected.empty()) << name << "/expected.txt is missing or empty";
     EXPECT_EQ(actual, expected) << "the actual text is in " << name << "/expected.txt.actual";
