@@ -40,7 +40,6 @@ protected:
             std::make_shared<platform::FixedClock>(platform::ClockReading::at(2026, 3, 14, 21, 5, 7)));
     }
     void TearDown() override {
-        m_report.reset();
         m_design.reset();
         m_job.reset();
         platform::setClock(nullptr);
@@ -112,9 +111,8 @@ protected:
         record->SetEntityCompStmtFlag(entityComparison ? 1 : 0);
         record->SetPrintPageNumOn1stPg(pageNumberOnFirstPage ? 1 : 0);
         m_design = IOStmtDes::CreateProcessObject(std::move(record));
-        m_report = std::make_unique<Report>(m_printer.Number());
-        m_report->InitReport(false, false, false, true, 1, false);
-        m_report->SetFont(xpf_font_default(m_printer.Number()));
+        m_report.InitReport(false, false, false, true, 1, false);
+        m_report.SetFont(xpf_font_default(m_printer.Number()));
     }
 
     std::string Text(unsigned short id, const one_stmt_prefix_info* info, bool* pageNumber = nullptr) {
@@ -126,8 +124,8 @@ protected:
     std::string Text(const IOTextChunkClass& chunk, const one_stmt_prefix_info* info,
                      bool* pageNumber = nullptr) {
         bool flag = false;
-        std::string text = TextInstrClass::BuildTextFieldUsingID(chunk, m_design.get(), info, m_job.get(),
-                                                                 m_report.get(), flag);
+        std::string text =
+            TextInstrClass::BuildTextFieldUsingID(chunk, m_design.get(), info, m_job.get(), &m_report, flag);
         if (pageNumber != nullptr) {
             *pageNumber = flag;
         }
@@ -149,7 +147,7 @@ protected:
     RecordingPrinter m_printer{8000, 2000};
     std::unique_ptr<GeneralPrintInfo> m_job;
     std::unique_ptr<StmtDes> m_design;
-    std::unique_ptr<Report> m_report;
+    Report m_report{m_printer.Number()};
 };
 
 using Texts = std::vector<std::string>;
@@ -263,7 +261,7 @@ TEST_F(TextFields, PageNumbers) {
         EXPECT_EQ(Text(113, nullptr, &pageNumber), onFirstPage ? "1" : "");
         EXPECT_TRUE(pageNumber);
         EXPECT_EQ(Text(2000, nullptr), "1");
-        m_report->PageBreak(false);
+        m_report.PageBreak(false);
         EXPECT_EQ(Text(113, nullptr), "2");
     }
 }
