@@ -5,6 +5,7 @@
 #include "engine/image_instr_class.h"
 #include "engine/instr_class.h"
 #include "engine/page_break_class.h"
+#include "engine/text_instr_class.h"
 
 namespace {
 
@@ -12,10 +13,13 @@ ProcessObjectPtr make_base_instr() {
     return adopt_process_object(std::make_unique<InstrClass>());
 }
 
-class BaseTextBuilder final : public TextInstrBuilder {
+class TextBuilder final : public TextInstrBuilder {
 public:
-    void AddTextChunk(IOTextChunkClass& /*chunk*/) override {}
-    ProcessObjectPtr Finish() override { return make_base_instr(); }
+    void AddTextChunk(IOTextChunkClass& chunk) override { m_object->AddChunk(&chunk); }
+    ProcessObjectPtr Finish() override { return adopt_process_object(std::move(m_object)); }
+
+private:
+    std::unique_ptr<TextInstrClass> m_object = std::make_unique<TextInstrClass>();
 };
 
 class BaseTotalBuilder final : public TotalInstrBuilder {
@@ -66,7 +70,7 @@ ProcessObjectPtr EngineProcessObjectFactory::MakeBlankInstrClass() {
 }
 
 std::unique_ptr<TextInstrBuilder> EngineProcessObjectFactory::BeginTextInstrClass() {
-    return std::make_unique<BaseTextBuilder>();
+    return std::make_unique<TextBuilder>();
 }
 
 std::unique_ptr<TotalInstrBuilder> EngineProcessObjectFactory::BeginTotalInstrClass() {

@@ -6,6 +6,7 @@
 #include "engine/image_instr_class.h"
 #include "engine/page_break_class.h"
 #include "engine/report.h"
+#include "engine/text_instr_class.h"
 #include "model/io_amount_instr_class.h"
 #include "model/io_blank_instr_class.h"
 #include "model/io_column_instr_class.h"
@@ -42,13 +43,23 @@ TEST(EngineProcessObjectFactory, RecordsBuildTheirPrintObjects) {
     ASSERT_EQ(columnObject->GetColumns().size(), 2u);
     EXPECT_EQ(columnObject->GetColumns()[0]->GetRecord(), columns.m_columnDefs[0].get());
     EXPECT_EQ(columnObject->GetColumns()[1]->GetRecord(), columns.m_columnDefs[1].get());
+
+    // A Text record gives an element per stored element, bound to it, in the record's order.
+    IOTextInstrClass text;
+    text.m_textChunks.push_back(std::make_unique<IOTextChunkClass>("Left"));
+    text.m_textChunks.push_back(std::make_unique<IOTextChunkClass>(IOTextChunkClass::RightJustified, 0));
+    ProcessObjectPtr textObject = text.CreateProcessObject();
+    auto* textInstr = dynamic_cast<TextInstrClass*>(textObject.get());
+    ASSERT_NE(textInstr, nullptr);
+    ASSERT_EQ(textInstr->GetChunks().size(), 2u);
+    EXPECT_EQ(textInstr->GetChunks()[0]->GetRecord(), text.m_textChunks[0].get());
+    EXPECT_EQ(textInstr->GetChunks()[1]->GetRecord(), text.m_textChunks[1].get());
 }
 
 TEST(EngineProcessObjectFactory, InstructionsWithoutTheirOwnPrintObjectPrintThePlaceholder) {
     IOAmountInstrClass amount;
-    IOTextInstrClass text;
     IOTotalInstrClass total;
-    IOInstrClass* records[] = {&amount, &text, &total};
+    IOInstrClass* records[] = {&amount, &total};
     for (IOInstrClass* record : records) {
         SCOPED_TRACE(record->InstrType());
         ProcessObjectPtr object = record->CreateProcessObject();

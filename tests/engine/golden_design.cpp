@@ -15,6 +15,8 @@
 #include "model/io_image_instr_class.h"
 #include "model/io_page_break_class.h"
 #include "model/io_stmt_des.h"
+#include "model/io_text_chunk_class.h"
+#include "model/io_text_instr_class.h"
 #include "platform/bitmap/re_varod.h"
 
 namespace {
@@ -215,14 +217,57 @@ void add_column(IOStmtDes::InstrList& body, Attributes& a) {
     columns->m_columnDefs.push_back(std::move(column));
 }
 
+std::unique_ptr<IOInstrClass> text_instruction(Attributes& /*a*/) {
+    return std::make_unique<IOTextInstrClass>();
+}
+
+IOTextChunkClass::Alignments text_alignment_of(const std::string& text, int line) {
+    static const std::map<std::string, IOTextChunkClass::Alignments> kinds = {
+        {"left", IOTextChunkClass::LeftJustified},           {"center", IOTextChunkClass::CenteredOnPage},
+        {"right", IOTextChunkClass::RightJustified},         {"at", IOTextChunkClass::SpecificPosition},
+        {"centered-at", IOTextChunkClass::CenterOnPosition},
+    };
+    const auto it = kinds.find(text);
+    if (it == kinds.end()) {
+        refuse(line, "unknown alignment \"" + text + "\"");
+    }
+    return it->second;
+}
+
+// One element of the last Text instruction: a literal ('_' stands for a blank), a text field, or an
+// attribute change.
+void add_text_element(IOTextInstrClass* text, Attributes& a) {
+    if (text == nullptr) {
+        refuse(a.Line(), "an element needs a text instruction before it");
+    }
+    std::unique_ptr<IOTextChunkClass> chunk;
+    const std::string literal = a.Text("text", "");
+    const long field = a.Number("field", 0);
+    const std::string align = a.Text("align", "");
+    if (!literal.empty()) {
+        std::string value = literal;
+        std::replace(value.begin(), value.end(), '_', ' ');
+        chunk = std::make_unique<IOTextChunkClass>(value);
+    } else if (field != 0) {
+        chunk = std::make_unique<IOTextChunkClass>();
+        chunk->SetTextChunkType(IOTextChunkClass::TextField);
+        chunk->SetTextFieldID(static_cast<unsigned short>(field));
+    } else if (!align.empty()) {
+        chunk = std::make_unique<IOTextChunkClass>(text_alignment_of(align, a.Line()),
+                                                   static_cast<unsigned short>(a.Number("pos", 0)));
+    } else {
+        refuse(a.Line(), "an element is text=, field= or align=");
+    }
+    text->m_textChunks.push_back(std::move(chunk));
+}
+
 using Builder = std::function<std::unique_ptr<IOInstrClass>(Attributes&)>;
 
 const std::map<std::string, Builder>& builders() {
     static const std::map<std::string, Builder> kinds = {
-        {"blank", blank},
-        {"page-break", page_break},
-        {"image", image},
-        {"column", column_instruction},
+        {"blank", blank},           {"page-break", page_break},
+        {"image", image},           {"column", column_instruction},
+        {"text", text_instruction},
     };
     return kinds;
 }
@@ -246,6 +291,10 @@ void set_option(IOStmtDes& design, const std::vector<std::string>& words, int li
         design.SetPrintHeaderOn1stPg(yes_no(value, line) ? 1 : 0);
     } else if (name == "footer-on-first-page") {
         design.SetPrintFooterOn1stPg(yes_no(value, line) ? 1 : 0);
+    } else if (name == "date-format") {
+        design.SetDateFormat(static_cast<DateFormatOpts>(number_of(value, line)));
+    } else if (name == "page-number-on-first-page") {
+        design.SetPrintPageNumOn1stPg(yes_no(value, line) ? 1 : 0);
     } else if (name == "repeat-headings") {
         design.SetRepeatColHdgs(yes_no(value, line) ? 1 : 0);
     } else {
@@ -259,10 +308,17 @@ std::unique_ptr<IOStmtDes> build_golden_design(const std::string& text) {
     auto design = std::make_unique<IOStmtDes>();
     std::istringstream in(text);
     int line = 0;
+    IOTextInstrClass* lastText = nullptr;
     for (std::string row; std::getline(in, row);) {
         ++line;
         const std::vector<std::string> words = words_of(row);
         if (words.empty()) {
+            continue;
+        }
+        if (words[0] == "element") {
+            Attributes attributes(words, 1, line);
+            add_text_element(lastText, attributes);
+            attributes.CheckAllUsed();
             continue;
         }
         if (words[0] == "option") {
@@ -292,6 +348,9 @@ std::unique_ptr<IOStmtDes> build_golden_design(const std::string& text) {
         Attributes attributes(words, 2, line);
         list->push_back(kind->second(attributes));
         attributes.CheckAllUsed();
+        if (auto* text = dynamic_cast<IOTextInstrClass*>(list->back().get())) {
+            lastText = text;
+        }
     }
     // The closing line the editor keeps at the end of every list.
     for (IOStmtDes::InstrList* list : {&design->m_header, &design->m_footer, &design->m_body}) {

@@ -13,18 +13,23 @@ class IOStmtDes;
 
 // A design from the text of a case's design.txt: one statement a line, '#' starts a comment. Each
 // list ends with the closing blank line the editor keeps at the end of every list (never printed).
-//   option <name> <value>             description, starting-page, font-size, and the yes/no options
-//                                     header-on-first-page, footer-on-first-page, repeat-headings
+//   option <name> <value>             description, starting-page, font-size, date-format (a number),
+//                                     and the yes/no options header-on-first-page,
+//                                     footer-on-first-page, repeat-headings, page-number-on-first-page
 //   <header|footer|body> <kind> [key=value ...]
 //     blank       size=<points>       (0: the report's font)
 //     page-break  footer=<yes|no>
 //     image       width= height= (thousandths) just=<left|center|right|centered-at|at>
 //                 pos= (for centered-at and at) underlay=<yes|no> pixels=<W>x<H> (of its picture)
 //     column      (a Column instruction; its columns follow on column lines)
+//     text        (a Text instruction; its elements follow on element lines)
 //   column [key=value ...]            a column of the body's last Column instruction:
 //                 field=<GL field code> type=<units|currency|percent|ratio> just=<left|center|right>
 //                 (headings and contents) start= width= (thousandths) drawline=<yes|no>
 //                 heading=<line>|<line>... ('_' stands for a blank)
+//   element <key>=<value>             an element of the last Text instruction: text=<literal> ('_'
+//                 stands for a blank), field=<text field id>, or align=<left|center|right|at|
+//                 centered-at> with pos= (thousandths) for at and centered-at
 std::unique_ptr<IOStmtDes> build_golden_design(const std::string& text);
 
 // The run's settings from a case's settings.txt: "<key> <value>" lines, '#' comments.

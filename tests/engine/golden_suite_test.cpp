@@ -18,6 +18,7 @@
 #include "ledgcore/module_objects.h"
 #include "model/io_stmt_des.h"
 #include "platform/core/app_context.h"
+#include "platform/core/clock.h"
 #include "platform/core/kv_task.h"
 #include "platform/core/plugin_registry.h"
 #include "platform/print/report_hub.h"
@@ -136,7 +137,11 @@ TEST_P(GoldenSuite, PrintsItsExpectedText) {
     ASSERT_EQ(built->WriteStmtDes(name, nullptr), IOStmtDes::kDesOk);
     built.reset();
 
+    // The report's date and time come from a fixed moment: 21:05:07 on 14 March 2026.
+    platform::setClock(
+        std::make_shared<platform::FixedClock>(platform::ClockReading::at(2026, 3, 14, 21, 5, 7)));
     const std::string actual = print_through_run(name, settings);
+    platform::setClock(nullptr);
     const std::string expected = golden_text(kDataFolder + "/" + name + "/expected.txt", actual);
     EXPECT_FALSE(expected.empty()) << name << "/expected.txt is missing or empty";
     EXPECT_EQ(actual, expected) << "the actual text is in " << name << "/expected.txt.actual";
