@@ -155,20 +155,25 @@ bool ExpressionEvaluator::Match(ExprTokenType type, ExprNodePtr* node) {
     return m_lastMatch;
 }
 
+ExprNodePtr* ExpressionEvaluator::MatchOperator(ExprNodePtr* node) {
+    ExprNodePtr op;
+    Match(m_token, node != nullptr ? &op : nullptr);
+    if (node == nullptr) {
+        return nullptr;
+    }
+    auto* opNode = static_cast<OpNode*>(op.get());
+    opNode->SetLeft(std::move(*node));
+    ExprNodePtr* right = opNode->RightSlot();
+    *node = std::move(op);
+    return right;
+}
+
 bool ExpressionEvaluator::Expr(ExprNodePtr* node) {
     if (!Term(node)) {
         return false;
     }
     while (m_error == kNoError && (m_token == kPlus || m_token == kMinus)) {
-        ExprNodePtr op;
-        Match(m_token, node != nullptr ? &op : nullptr);
-        ExprNodePtr* right = nullptr;
-        if (node != nullptr) {
-            auto* opNode = static_cast<OpNode*>(op.get());
-            opNode->SetLeft(std::move(*node));
-            right = opNode->RightSlot();
-            *node = std::move(op);
-        }
+        ExprNodePtr* right = MatchOperator(node);
         if (!Term(right)) {
             SetError(kOperandAfterAddOp);
             break;
@@ -182,15 +187,7 @@ bool ExpressionEvaluator::Term(ExprNodePtr* node) {
         return false;
     }
     while (m_error == kNoError && (m_token == kTimes || m_token == kDivide)) {
-        ExprNodePtr op;
-        Match(m_token, node != nullptr ? &op : nullptr);
-        ExprNodePtr* right = nullptr;
-        if (node != nullptr) {
-            auto* opNode = static_cast<OpNode*>(op.get());
-            opNode->SetLeft(std::move(*node));
-            right = opNode->RightSlot();
-            *node = std::move(op);
-        }
+        ExprNodePtr* right = MatchOperator(node);
         if (!Fact(right)) {
             SetError(kOperandAfterMulOp);
             break;

@@ -102,6 +102,10 @@ private:
     bool MatchBudgetType(const std::string& type, std::int32_t& budgetType) const;
     bool MatchBudgetYearKey();
     bool Match(ExprTokenType type, ExprNodePtr* node);
+    // Consumes the binary operator at the cursor. With a tree, the operator's node becomes *node with
+    // the old *node as its left operand, and the slot for its right operand is returned; without one,
+    // null is returned.
+    ExprNodePtr* MatchOperator(ExprNodePtr* node);
     bool Expr(ExprNodePtr* node);
     bool Term(ExprNodePtr* node);
     bool Fact(ExprNodePtr* node);

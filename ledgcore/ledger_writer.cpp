@@ -121,6 +121,16 @@ Result amounts_in_bounds(std::initializer_list<std::int64_t> amounts) {
     return Result::Ok();
 }
 
+// 0 is the accrual basis, 1 the cash basis.
+Result basis_in_range(int basis) {
+    return basis < 0 || basis > 1 ? Result::Fail("basis must be accrual or cash") : Result::Ok();
+}
+
+Result fiscal_year_in_range(int fiscalYear) {
+    return fiscalYear < 1900 || fiscalYear > 9999 ? Result::Fail("fiscal_year must be from 1900 to 9999")
+                                                  : Result::Ok();
+}
+
 std::string field(const std::map<std::string, std::string>& row, const char* name) {
     auto it = row.find(name);
     return it == row.end() ? std::string() : platform::trim(it->second);
@@ -591,11 +601,11 @@ Result LedgerWriter::PostActivity(const std::string& account, int basis, int fis
     if (!key) {
         return Result::Fail("account " + account + " does not exist");
     }
-    if (basis < 0 || basis > 1) {
-        return Result::Fail("basis must be accrual or cash");
+    if (Result valid = basis_in_range(basis); !valid) {
+        return valid;
     }
-    if (fiscalYear < 1900 || fiscalYear > 9999) {
-        return Result::Fail("fiscal_year must be from 1900 to 9999");
+    if (Result valid = fiscal_year_in_range(fiscalYear); !valid) {
+        return valid;
     }
     if (period < 1 || period > 13) {
         return Result::Fail("period must be 1 to 13");
@@ -630,11 +640,11 @@ Result LedgerWriter::SetBalance(const std::string& account, int basis, int fisca
     if (Result bounded = amounts_in_bounds({opening, adjustment}); !bounded) {
         return bounded;
     }
-    if (basis < 0 || basis > 1) {
-        return Result::Fail("basis must be accrual or cash");
+    if (Result valid = basis_in_range(basis); !valid) {
+        return valid;
     }
-    if (fiscalYear < 1900 || fiscalYear > 9999) {
-        return Result::Fail("fiscal_year must be from 1900 to 9999");
+    if (Result valid = fiscal_year_in_range(fiscalYear); !valid) {
+        return valid;
     }
     auto type = m_db.Prepare("SELECT account_type FROM account WHERE key = ?");
     if (!type.Valid() || !type.Bind(1, *key).Row()) {
@@ -669,8 +679,8 @@ Result LedgerWriter::SetBudget(int fiscalYear, int budgetType, const std::string
     if (budgetType < 1 || budgetType > 10) {
         return Result::Fail("budget_type must be 1 to 10");
     }
-    if (basis < 0 || basis > 1) {
-        return Result::Fail("basis must be accrual or cash");
+    if (Result valid = basis_in_range(basis); !valid) {
+        return valid;
     }
     for (std::int64_t amount : periods) {
         if (Result bounded = amounts_in_bounds({amount}); !bounded) {

@@ -271,15 +271,24 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
     return w.Commit();
 }
 
+// Makes an empty company in `folder` and opens its database in `db` for writing.
+Result make_company(const std::string& folder, const std::string& name, int currentYear,
+                    platform::SqliteDb& db) {
+    if (Result made = init_company(folder, name, currentYear); !made) {
+        return made;
+    }
+    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
+        return Result::Fail(db.LastError());
+    }
+    return Result::Ok();
+}
+
 } // namespace
 
 Result build_demo_company(const std::string& folder) {
-    if (Result made = init_company(folder, "Demo Manufacturing Company", kDemoYear); !made) {
-        return made;
-    }
     platform::SqliteDb db;
-    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
-        return Result::Fail(db.LastError());
+    if (Result made = make_company(folder, "Demo Manufacturing Company", kDemoYear, db); !made) {
+        return made;
     }
     LedgerWriter writer(db);
     Result r = writer.Begin();
@@ -301,12 +310,9 @@ Result build_synthetic_ledger(const std::string& folder, const SynthOptions& opt
         return Result::Fail("accounts must be 1 to 999999, prefixes 1 to 9999 and years 1 to 20");
     }
     const int currentYear = 2025;
-    if (Result made = init_company(folder, "Synthetic ledger", currentYear); !made) {
-        return made;
-    }
     platform::SqliteDb db;
-    if (!db.Open(folder + "/" + platform::Company::kDatabaseName, platform::SqliteDb::Mode::ReadWrite)) {
-        return Result::Fail(db.LastError());
+    if (Result made = make_company(folder, "Synthetic ledger", currentYear, db); !made) {
+        return made;
     }
     LedgerWriter w(db);
     return synthetic_rows(w, options, currentYear);

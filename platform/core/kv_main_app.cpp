@@ -25,6 +25,31 @@ bool parse_command_id(const std::string& text, unsigned short& id) {
     return true;
 }
 
+using CompanyFolderOpener = std::shared_ptr<platform::Company> (*)(const std::string&, std::string*);
+
+// The rest of a run of the Open Company or New Company task once its folder is chosen: an empty
+// folder cancels; otherwise `opener` opens or makes the company there, which becomes the current
+// one, or the task tells why the folder could not be `done` ("opened", "made") and fails.
+void run_company_folder_task(kvTask& task, const std::string& folder, CompanyFolderOpener opener,
+                             const char* done) {
+    if (folder.empty()) {
+        task.SetStatus(kvTaskStatusCancelled);
+        task.End(0);
+        return;
+    }
+    std::string why;
+    std::shared_ptr<platform::Company> company = opener(folder, &why);
+    if (!company) {
+        AfxMessageBox("The company folder " + folder + " could not be " + done + ": " + why,
+                      MB_ICONEXCLAMATION);
+        task.SetStatus(kvTaskStatusEnded);
+        task.End(0);
+        return;
+    }
+    platform::setCurrentCompany(std::move(company));
+    task.End(0);
+}
+
 } // namespace
 
 bool parse_command_line(const std::vector<std::string>& args, kvCommandLine& out, std::string& error) {
@@ -167,44 +192,14 @@ kvOpenFolderTask::kvOpenFolderTask() : kvTask("Open Company", 4, 1110, 0, {}, {}
 
 void kvOpenFolderTask::Start() {
     kvTask::Start();
-    const std::string folder = ChooseFolder();
-    if (folder.empty()) {
-        SetStatus(kvTaskStatusCancelled);
-        End(0);
-        return;
-    }
-    std::string why;
-    std::shared_ptr<platform::Company> company = platform::Company::open(folder, &why);
-    if (!company) {
-        AfxMessageBox("The company folder " + folder + " could not be opened: " + why, MB_ICONEXCLAMATION);
-        SetStatus(kvTaskStatusEnded);
-        End(0);
-        return;
-    }
-    platform::setCurrentCompany(std::move(company));
-    End(0);
+    run_company_folder_task(*this, ChooseFolder(), &platform::Company::open, "opened");
 }
 
 kvNewFolderTask::kvNewFolderTask() : kvTask("New Company", 4, 1100, 0, {}, {}) {}
 
 void kvNewFolderTask::Start() {
     kvTask::Start();
-    const std::string folder = ChooseFolder();
-    if (folder.empty()) {
-        SetStatus(kvTaskStatusCancelled);
-        End(0);
-        return;
-    }
-    std::string why;
-    std::shared_ptr<platform::Company> company = platform::Company::create(folder, &why);
-    if (!company) {
-        AfxMessageBox("The company folder " + folder + " could not be made: " + why, MB_ICONEXCLAMATION);
-        SetStatus(kvTaskStatusEnded);
-        End(0);
-        return;
-    }
-    platform::setCurrentCompany(std::move(company));
-    End(0);
+    run_company_folder_task(*this, ChooseFolder(), &platform::Company::create, "made");
 }
 
 kvEditAction::kvEditAction(std::string name, unsigned short id) : kvAction(std::move(name), id, 0, 0) {}

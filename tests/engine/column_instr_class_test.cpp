@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,11 +12,11 @@
 #include "model/accumulator_collection.h"
 #include "platform/core/plugin_registry.h"
 #include "platform/ledgcore_api.h"
-#include "platform/print/text_backend.h"
 #include "tests/engine/column_fixture.h"
 #include "tests/engine/golden.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/temp_company.h"
+#include "tests/support/text_report.h"
 
 namespace {
 
@@ -621,18 +620,10 @@ TEST(ColumnInstrListing, EveryKindOfColumn) {
         record->m_body.push_back(std::move(instruction));
         const std::unique_ptr<StmtDes> design = IOStmtDes::CreateProcessObject(std::move(record));
 
-        std::ostringstream rendering;
-        const short printer =
-            platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
-                                          platform::print::PageSetup::printable(8000, 10000));
-        {
-            Report report(printer);
-            report.SetFont(xpf_font_default(printer));
-            report.InitReport(false, false, false, true, 1, false);
+        const std::string rendering = testsupport::render_report(8000, 10000, [&](Report& report) {
             design->GetInstructions().front()->PrintData(&report, design.get(), &glm, 4);
-        }
-        platform::print::close_printer(printer);
-        EXPECT_EQ(rendering.str(), golden_text("engine/data/column_listing.txt", rendering.str()));
+        });
+        EXPECT_EQ(rendering, golden_text("engine/data/column_listing.txt", rendering));
     }
     platform::xdll_unregister_module("LEDGCORE");
 }

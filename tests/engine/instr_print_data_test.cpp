@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "engine/blank_instr_class.h"
 #include "engine/image_instr_class.h"
 #include "engine/page_break_class.h"
@@ -9,10 +7,8 @@
 #include "model/io_blank_instr_class.h"
 #include "model/io_image_instr_class.h"
 #include "model/io_page_break_class.h"
-#include "platform/print/printer.h"
-#include "platform/print/text_backend.h"
-#include "platform/print/xpf_font.h"
 #include "tests/engine/golden.h"
+#include "tests/support/text_report.h"
 
 namespace {
 
@@ -43,24 +39,16 @@ TEST(InstrPrintData, ListingLinesOfBlankImageAndPageBreak) {
     PageBreakClass breaker;
     breaker.SetIOInstr(&pageBreak);
 
-    std::ostringstream rendering;
-    const short printer =
-        platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
-                                      platform::print::PageSetup::printable(8000, 4000));
-    {
-        Report report(printer);
-        report.SetFont(xpf_font_default(printer));
-        report.InitReport(false, false, false, true, 1, false);
+    const std::string rendering = testsupport::render_report(8000, 4000, [&](Report& report) {
         blank1.PrintData(&report, nullptr, nullptr, 1);
         blank2.PrintData(&report, nullptr, nullptr, 2);
         image1.PrintData(&report, nullptr, nullptr, 3);
         image2.PrintData(&report, nullptr, nullptr, 4);
         breaker.PrintData(&report, nullptr, nullptr, 0);
-    }
-    platform::print::close_printer(printer);
+    });
 
-    const std::string expected = golden_text("engine/data/design_listing.txt", rendering.str());
-    EXPECT_EQ(rendering.str(), expected);
+    const std::string expected = golden_text("engine/data/design_listing.txt", rendering);
+    EXPECT_EQ(rendering, expected);
 }
 
 } // namespace

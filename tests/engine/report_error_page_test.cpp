@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "engine/report.h"
 #include "platform/core/clock.h"
-#include "platform/print/printer.h"
-#include "platform/print/text_backend.h"
-#include "platform/print/xpf_font.h"
 #include "tests/engine/golden.h"
 #include "tests/support/operator_override.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/text_report.h"
 
 namespace {
 
@@ -20,26 +16,18 @@ TEST(ReportErrorPage, HeadingOnAPageOfItsOwnOnce) {
     testsupport::ScopedOperator signedOn("jsmith");
     platform::setClock(std::make_shared<platform::FixedClock>(platform::ClockReading::at(2026, 3, 5, 14, 7)));
     testsupport::RecordingLog log;
-    std::ostringstream rendering;
-    const short printer =
-        platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
-                                      platform::print::PageSetup::printable(8000, 2000));
-    {
-        Report report(printer);
-        report.SetFont(xpf_font_default(printer));
-        report.InitReport(false, false, false, true, 1, false);
+    const std::string rendering = testsupport::render_report(8000, 2000, [](Report& report) {
         report.PrintText("Balance Sheet", 0, 6000, 1);
         report.TerminateReport();
         report.SetTask(42);
         report.InitRLSErrorReporting();
         report.PrintText("Prefix Group CORP", 0, 6000, 1);
         report.InitRLSErrorReporting();
-    }
-    platform::print::close_printer(printer);
+    });
     platform::setClock(nullptr);
 
-    const std::string expected = golden_text("engine/data/error_page_heading.txt", rendering.str());
-    EXPECT_EQ(rendering.str(), expected);
+    const std::string expected = golden_text("engine/data/error_page_heading.txt", rendering);
+    EXPECT_EQ(rendering, expected);
     EXPECT_EQ(log.textsOf(42), std::vector<std::string>{"Statement(s) were filtered when printing."});
 }
 

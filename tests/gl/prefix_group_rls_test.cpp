@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,10 @@
 #include "gl/rls_prefix_group_cache.h"
 #include "gl/rls_statement_design_cache.h"
 #include "model/prefix_grp_collection.h"
-#include "platform/print/printer.h"
-#include "platform/print/text_backend.h"
-#include "platform/print/xpf_font.h"
 #include "tests/gl/prefix_ledger.h"
 #include "tests/gl/rls_fixture.h"
 #include "tests/support/scripted_message_box.h"
+#include "tests/support/text_report.h"
 
 namespace {
 
@@ -175,19 +172,10 @@ TEST_F(PrefixGroupsUnderSecurity, SubWalkRecordsTheFirstPrefixBeyondItsParent) {
 
 std::string print_error_page(RLSCacheManager& manager, const StmtPrefixInfoList& before,
                              const StmtPrefixInfoList& after) {
-    std::ostringstream rendering;
-    const short printer =
-        platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
-                                      platform::print::PageSetup::printable(8000, 2000));
-    {
-        Report report(printer);
-        report.SetFont(xpf_font_default(printer));
-        report.InitReport(false, false, false, true, 1, false);
+    return testsupport::render_report(8000, 2000, [&](Report& report) {
         manager.PrintErrorPage(&report, nullptr, &before, &after);
         report.TerminateReport();
-    }
-    platform::print::close_printer(printer);
-    return rendering.str();
+    });
 }
 
 // The whole selection of a run from a prefix-groups file written by the setup tools: the chosen

@@ -11,10 +11,8 @@
 #include "model/accumulator_collection.h"
 #include "model/io_acct_range_class.h"
 #include "platform/core/clock.h"
-#include "platform/print/printer.h"
-#include "platform/print/text_backend.h"
-#include "platform/print/xpf_font.h"
 #include "tests/gl/rls_fixture.h"
+#include "tests/support/text_report.h"
 
 namespace {
 
@@ -76,19 +74,10 @@ protected:
 
     // Prints the page of the run as `print` sets it up, and answers the rendering.
     template <class F> std::string Render(F print) {
-        std::ostringstream rendering;
-        const short printer =
-            platform::print::open_printer(std::make_unique<platform::print::TextBackend>(rendering),
-                                          platform::print::PageSetup::printable(20000, 20000));
-        {
-            Report report(printer);
-            report.SetFont(xpf_font_default(printer));
-            report.InitReport(false, false, false, true, 1, false);
+        return testsupport::render_report(20000, 20000, [&](Report& report) {
             print(report);
             report.TerminateReport();
-        }
-        platform::print::close_printer(printer);
-        return rendering.str();
+        });
     }
 
     RlsCompany company{{"011011", "011022", "021011", "021022"}};

@@ -19,39 +19,38 @@ std::string tool_command(const std::vector<std::string>& args) {
     return command;
 }
 
+// Runs `command` under the shell, adding what it writes to standard output to `out` and setting
+// `status` to its exit status (-1 when it did not exit); false, with both untouched, when it could
+// not be started.
+bool run_shell(const std::string& command, std::string& out, int& status) {
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) {
+        return false;
+    }
+    std::array<char, 512> buffer{};
+    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
+        out += buffer.data();
+    }
+    const int code = ::pclose(pipe);
+    status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+    return true;
+}
+
 } // namespace
 
 ToolStreams run_admin_tool_streams(const std::vector<std::string>& args) {
     TempDir dir;
     const std::string errors = dir.file("stderr");
     ToolStreams r;
-    FILE* pipe = ::popen((tool_command(args) + " 2>'" + errors + "'").c_str(), "r");
-    if (!pipe) {
-        return r;
+    if (run_shell(tool_command(args) + " 2>'" + errors + "'", r.out, r.status)) {
+        r.err = readBytes(errors);
     }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        r.out += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = readBytes(errors);
     return r;
 }
 
 ToolResult run_admin_tool(const std::vector<std::string>& args) {
-    const std::string command = tool_command(args) + " 2>&1";
     ToolResult r;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe) {
-        return r;
-    }
-    std::array<char, 512> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe)) {
-        r.output += buffer.data();
-    }
-    const int status = ::pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run_shell(tool_command(args) + " 2>&1", r.output, r.status);
     return r;
 }
 
