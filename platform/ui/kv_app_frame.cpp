@@ -1,5 +1,7 @@
 #include "platform/ui/kv_app_frame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -13,6 +15,8 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "platform/core/kv_command.h"
+#include "platform/core/kv_task.h"
 #include "platform/ui/kv_mdi_child_frame.h"
 #include "platform/ui/kv_menu_modifier.h"
 #include "platform/ui/qt_text.h"
@@ -91,6 +95,31 @@ bool commandId(const QAction* action, unsigned short& id) {
     id = static_cast<unsigned short>(value.toUInt());
     return true;
 }
+
+// The framework's command registry, asked at each use: a task is started, an action invoked.
+class RegistryRouter : public kvCommandRouter {
+public:
+    bool HasCommand(unsigned short id) const override { return Find(id) != nullptr; }
+    bool IsEnabled(unsigned short id) const override {
+        const kvCommand* command = Find(id);
+        return command != nullptr && command->IsEnabled();
+    }
+    void Run(unsigned short id) override {
+        if (kvTask* task = platform::findTask(id); task != nullptr) {
+            task->Start();
+        } else if (kvAction* action = platform::findAction(id); action != nullptr) {
+            action->Invoke();
+        }
+    }
+
+private:
+    static const kvCommand* Find(unsigned short id) {
+        if (const kvTask* task = platform::findTask(id); task != nullptr) {
+            return task;
+        }
+        return platform::findAction(id);
+    }
+};
 
 } // namespace
 
@@ -190,6 +219,8 @@ void kvStatusBar::InvalidatePane(unsigned short id) {
 
 kvAppFrame::kvAppFrame(QWidget* parent)
     : QMainWindow(parent), m_modifier(std::make_unique<kvMenuModifier>(menuBar())), m_appFont(font()) {
+    m_registry = std::make_unique<RegistryRouter>();
+    m_router = m_registry.get();
     m_mdiArea = new QMdiArea(this);
     setCentralWidget(m_mdiArea);
     connect(m_mdiArea, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
@@ -288,6 +319,8 @@ bool kvAppFrame::LoadFrame(const kvFrameTables& tables) {
         delete accelerator;
     }
     m_accelerators.clear();
+    // Accelerators stay enabled: ChooseCommand asks the command's state when the key is typed, so a
+    // command made after the last refresh is found too.
     for (const kvAccelerator& accelerator : tables.accelerators) {
         QAction* action = MakeCommandAction(accelerator.id, QString(), this);
         action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(QChar(accelerator.key).toUpper())));
@@ -320,6 +353,37 @@ void kvAppFrame::SetToolBar(const std::vector<ToolBarEntry>& entries) {
     UpdateActions(m_toolBar->actions());
 }
 
+void kvAppFrame::SetCommandRouter(kvCommandRouter* router) {
+    m_router = router != nullptr ? router : m_registry.get();
+}
+
+std::vector<kvAppFrame::ToolBarEntry> kvAppFrame::DefaultToolBarEntries() {
+    std::vector<unsigned short> ids = platform::registeredCommandIds();
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    std::vector<ToolBarEntry> entries;
+    for (unsigned short id : ids) {
+        const kvCommand* command = nullptr;
+        if (const kvTask* task = platform::findTask(id); task != nullptr) {
+            if ((task->Flags() & 8) != 0) {
+                command = task;
+            }
+        } else if (const kvAction* action = platform::findAction(id); action != nullptr) {
+            if ((action->Flags() & 1) != 0) {
+                command = action;
+            }
+        }
+        if (command != nullptr && command->Image() != 0) {
+            entries.push_back({id, command->Image(), command->Name()});
+        }
+    }
+    return entries;
+}
+
+void kvAppFrame::UpdateToolBar() {
+    SetToolBar(DefaultToolBarEntries());
+}
+
 kvMDIChildFrame* kvAppFrame::ActiveChild() const {
     return qobject_cast<kvMDIChildFrame*>(m_mdiArea->currentSubWindow());
 }
@@ -340,7 +404,7 @@ kvCommandState kvAppFrame::CommandState(unsigned short id) const {
         return state;
     }
     state.checked = false;
-    state.enabled = m_router != nullptr && m_router->HasCommand(id) && m_router->IsEnabled(id);
+    state.enabled = m_router->HasCommand(id) && m_router->IsEnabled(id);
     return state;
 }
 
@@ -382,7 +446,6 @@ void kvAppFrame::UpdateCommandStates() {
     if (m_toolBar != nullptr) {
         UpdateActions(m_toolBar->actions());
     }
-    UpdateActions(QList<QAction*>(m_accelerators.begin(), m_accelerators.end()));
     // The panes' update handlers set their panes themselves; the state they are given is not used.
     if (m_statusBar != nullptr) {
         for (unsigned short id : m_updateHandlers.Ids()) {
@@ -395,7 +458,7 @@ void kvAppFrame::UpdateCommandStates() {
 }
 
 void kvAppFrame::ChooseCommand(unsigned short id) {
-    if (!CommandState(id).enabled || m_router == nullptr || !m_router->HasCommand(id)) {
+    if (!CommandState(id).enabled || !m_router->HasCommand(id)) {
         return;
     }
     m_router->Run(id);

@@ -164,8 +164,9 @@ public:
     // there is none, then calls OnCreate; false when OnCreate refuses (-1).
     bool LoadFrame(const kvFrameTables& tables);
 
-    // Where commands are found; null (the start) leaves every entry disabled. Not owned.
-    void SetCommandRouter(kvCommandRouter* router) { m_router = router; }
+    // Where commands are found: the framework's command registry unless another router is set
+    // (not owned; null goes back to the registry).
+    void SetCommandRouter(kvCommandRouter* router);
 
     // The tool bar: one button per entry, in order, standing for the entry's command id.
     struct ToolBarEntry {
@@ -174,6 +175,10 @@ public:
         std::string text;
     };
     void SetToolBar(const std::vector<ToolBarEntry>& entries);
+    // The default tool bar from the registered commands, in id order: each action with flag 1 and
+    // each task with flag 8 whose image is not 0.
+    void UpdateToolBar();
+    static std::vector<ToolBarEntry> DefaultToolBarEntries();
     QToolBar* ToolBar() const { return m_toolBar; }
 
     // Asks every menu and tool-bar entry for its state and runs the status panes' update handlers.
@@ -222,6 +227,7 @@ private:
     kvStatusBar* m_statusBar = nullptr;
     QToolBar* m_toolBar = nullptr;
     QTimer* m_idleTimer = nullptr;
+    std::unique_ptr<kvCommandRouter> m_registry;
     kvCommandRouter* m_router = nullptr;
     kvUpdateTable m_updateHandlers;
     std::unique_ptr<kvMenuModifier> m_modifier;

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "platform/core/kv_command.h"
+#include "platform/core/kv_task.h"
 #include "platform/ui/kv_app_frame.h"
 #include "platform/ui/kv_mdi_child_frame.h"
 #include "platform/ui/kv_menu_modifier.h"
@@ -383,6 +385,86 @@ TEST_F(KvAppFrameTest, ClosingGoesThroughOnClose) {
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(frame->closeAsked, 2);
     EXPECT_FALSE(frame->isVisible());
+}
+
+class CountingTask : public kvTask {
+public:
+    CountingTask(unsigned short id, unsigned short flags, unsigned short image)
+        : kvTask("Counting task", flags, id, image, {}, {}) {}
+    void Start() override {
+        kvTask::Start();
+        ++starts;
+        End(0);
+    }
+    int starts = 0;
+};
+
+class SwitchAction : public kvAction {
+public:
+    SwitchAction(std::string name, unsigned short id, unsigned short image, unsigned short flags)
+        : kvAction(std::move(name), id, image, flags) {}
+    bool IsEnabled() const override { return enabled; }
+    void Invoke() override { ++invoked; }
+    bool enabled = true;
+    int invoked = 0;
+};
+
+// Without a router of its own the frame asks the framework's registry, at each use.
+TEST(KvAppFrameRegistryTest, EntriesStartTasksAndInvokeActionsOfTheRegistry) {
+    testsupport::ensureApplication();
+    auto frame = std::make_unique<kvAppFrame>();
+    ASSERT_TRUE(frame->LoadFrame(sampleTables()));
+    auto open = std::make_unique<CountingTask>(1020, 12, 1020);
+    SwitchAction copy("Copy", 2020, 0, 0);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+
+    QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(open->starts, 1);
+    emit topMenu(*frame, 1)->aboutToShow();
+    frame->MenuAction(2020)->trigger();
+    EXPECT_EQ(copy.invoked, 1);
+    copy.enabled = false;
+    emit topMenu(*frame, 1)->aboutToShow();
+    EXPECT_FALSE(frame->MenuAction(2020)->isEnabled());
+    frame->ChooseCommand(2020);
+    EXPECT_EQ(copy.invoked, 1);
+
+    // A task deleted while the window is open disables its entry; made again, it enables it.
+    open.reset();
+    emit topMenu(*frame, 0)->aboutToShow();
+    EXPECT_FALSE(frame->MenuAction(1020)->isEnabled());
+    QTest::keyClick(frame.get(), Qt::Key_O, Qt::ControlModifier);
+    open = std::make_unique<CountingTask>(1020, 12, 1020);
+    emit topMenu(*frame, 0)->aboutToShow();
+    EXPECT_TRUE(frame->MenuAction(1020)->isEnabled());
+    EXPECT_EQ(open->starts, 0);
+}
+
+// The default tool bar: actions with flag 1 and tasks with flag 8 that have an image, by id.
+TEST(KvAppFrameRegistryTest, DefaultToolBarComesFromTheFlags) {
+    testsupport::ensureApplication();
+    CountingTask newTask(61010, 12, 1010);
+    CountingTask settings(61160, 4, 187);
+    CountingTask noImage(61011, 8, 0);
+    SwitchAction bold("Bold", 64170, 510, 1);
+    SwitchAction save("Save", 61040, 1040, 1);
+    SwitchAction pageBreak("Page Break", 64060, 0, 1);
+    SwitchAction plain("Plain", 64100, 300, 0);
+    std::vector<unsigned short> ids;
+    for (const kvAppFrame::ToolBarEntry& entry : kvAppFrame::DefaultToolBarEntries()) {
+        ids.push_back(entry.id);
+    }
+    EXPECT_EQ(ids, (std::vector<unsigned short>{61010, 61040, 64170}));
+
+    kvAppFrame frame;
+    frame.UpdateToolBar();
+    ASSERT_NE(frame.ToolBarAction(64170), nullptr);
+    EXPECT_TRUE(frame.ToolBarAction(64170)->isEnabled());
+    bold.enabled = false;
+    frame.UpdateCommandStates();
+    EXPECT_FALSE(frame.ToolBarAction(64170)->isEnabled());
 }
 
 } // namespace
