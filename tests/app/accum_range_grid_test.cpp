@@ -617,4 +617,139 @@ TEST_F(AccumGridTest, ACollectionWithoutAccumulatorsShowsNoRows) {
     EXPECT_EQ(other.DataSource()->TotalRows(false), 0);
 }
 
+// The grid on a small dialog: the grid's placeholder first, then a name edit, the Description edit
+// and a [List] button.
+class RangeDialog : public kvDialog {
+public:
+    RangeDialog() : kvDialog(1070, nullptr) {
+        auto* layout = new QVBoxLayout(this);
+        auto* placeholder = AddControl(AccumRangeGrid::kControlId, new QWidget(this));
+        layout->addWidget(AddControl(1010, new QLineEdit(this)));
+        layout->addWidget(AddControl(AccumRangeGrid::kDescriptionId, new QLineEdit(this)));
+        layout->addWidget(placeholder);
+        layout->addWidget(AddControl(1050, new QPushButton("&List", this)));
+        resize(640, 320);
+    }
+};
+
+class AccumGridWindowTest : public AccumGridTest {
+protected:
+    void Open() {
+        dialog = std::make_unique<RangeDialog>();
+        MakeGrid(dialog.get());
+        ASSERT_NE(grid->Grid(), nullptr);
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        dialog->GetDlgItem(1050)->setFocus();
+    }
+
+    bool GridHasFocus() const {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && (focus == grid->Grid() || grid->Grid()->isAncestorOf(focus));
+    }
+};
+
+TEST_F(AccumGridWindowTest, TheGridTakesThePlaceholdersPlaceAfterTheDescription) {
+    Open();
+    zereGridWnd* window = grid->Grid();
+    EXPECT_EQ(dialog->GetDlgItem(AccumRangeGrid::kControlId), window);
+    EXPECT_EQ(dialog->GetDlgItem(AccumRangeGrid::kDescriptionId)->nextInFocusChain(), window);
+    ASSERT_EQ(window->GetColumnCount(), AccumRangeGrid::kColumnCount);
+    const char* const captions[] = {"From Account", "To Account", "+/-", "Field", "Budget Type", "Offset"};
+    for (int i = 0; i < AccumRangeGrid::kColumnCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(window->ColumnAttribs(i).m_name, captions[i]);
+        EXPECT_EQ(window->EditLineId(i), 1000 + i);
+    }
+}
+
+TEST_F(AccumGridWindowTest, ListOpensTheChooserOfTheCurrentColumn) {
+    Store(1, "101000", "201000", 0, "BAPER3", 1, 0);
+    Open();
+    checks.pickedAccount = "20-4000";
+    checks.pickedField = kCurrentBalance;
+
+    // No cell has been current: From, starting from nothing.
+    grid->OnList();
+    ASSERT_EQ(checks.listerStarts.size(), 1U);
+    EXPECT_EQ(checks.listerStarts[0], "");
+    EXPECT_EQ(Cell(0, C::kFrom), "20-4000");
+    EXPECT_TRUE(GridHasFocus());
+
+    source->OnClickCell(0, C::kTo);
+    dialog->GetDlgItem(1050)->setFocus();
+    checks.pickedAccount = "10-1000";
+    grid->OnList();
+    ASSERT_EQ(checks.listerStarts.size(), 2U);
+    EXPECT_EQ(checks.listerStarts[1], "20-1000") << "the lister starts at the cell's account";
+    EXPECT_EQ(Cell(0, C::kTo), "10-1000");
+    EXPECT_TRUE(GridHasFocus());
+
+    source->OnClickCell(0, C::kBudgetType);
+    dialog->GetDlgItem(1050)->setFocus();
+    std::vector<std::string> listed;
+    testsupport::ModalRun run([&listed](kvDialog& d) {
+        auto* list = d.GetDlgItemAs<QListWidget>(BudgetTypeDlg::kIdList);
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) {
+            listed.push_back(list->item(i)->text().toStdString());
+        }
+        EXPECT_EQ(list->currentRow(), 0);
+        EXPECT_EQ(d.GetWindowText(), "Select Budget Type");
+        list->setCurrentRow(1);
+        d.GetDlgItemAs<QPushButton>(IDOK)->click();
+    });
+    grid->OnList();
+    EXPECT_EQ(run.runs(), 1);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Original", "Revised"})) << "defined sections only, in order";
+    EXPECT_EQ(Cell(0, C::kBudgetType), "Revised");
+    EXPECT_TRUE(GridHasFocus());
+
+    source->OnClickCell(0, C::kField);
+    dialog->GetDlgItem(1050)->setFocus();
+    grid->OnList();
+    EXPECT_EQ(checks.fieldChooserRuns, 1);
+    EXPECT_EQ(Cell(0, C::kField), kCurrentBalance);
+    EXPECT_TRUE(GridHasFocus());
+}
+
+TEST_F(AccumGridWindowTest, ListOnTheSignOrTheOffsetOnlyBeeps) {
+    Store(1, "101000", "201000", 0, "BAPER3", 1, 0);
+    Open();
+    checks.pickedAccount = "20-4000";
+    for (int column : {static_cast<int>(C::kSign), static_cast<int>(C::kOffset)}) {
+        SCOPED_TRACE(column);
+        source->OnClickCell(0, column);
+        dialog->GetDlgItem(1050)->setFocus();
+        const int beeps = platform::beepCount();
+        grid->OnList();
+        EXPECT_EQ(platform::beepCount(), beeps + 1);
+        EXPECT_FALSE(GridHasFocus());
+    }
+    EXPECT_TRUE(checks.listerStarts.empty());
+    EXPECT_EQ(checks.fieldChooserRuns, 0);
+    EXPECT_EQ(Cell(0, C::kFrom), "10-1000");
+}
+
+TEST_F(AccumGridWindowTest, BudgetTypesWithNoneDefined) {
+    company.database().prepare("DELETE FROM gl_budget_section").run();
+    Store(1, "101000", "201000", 0, "BAPER3", 1, 0);
+    Open();
+    source->OnClickCell(0, C::kBudgetType);
+    source->ObserverSetNewValue(C::kBudgetType, "Kept", nullptr, true);
+    testsupport::ModalRun run([](kvDialog& d) {
+        auto* list = d.GetDlgItemAs<QListWidget>(BudgetTypeDlg::kIdList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 0);
+        EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
+        d.OnOK(); // OK cannot choose nothing: the dialog stays open
+        EXPECT_TRUE(d.IsRunning());
+        d.GetDlgItemAs<QPushButton>(IDCANCEL)->click();
+    });
+    grid->OnList();
+    EXPECT_EQ(run.runs(), 1);
+    EXPECT_EQ(Cell(0, C::kBudgetType), "Kept") << "Cancel leaves the cell as it was";
+}
+
 } // namespace
