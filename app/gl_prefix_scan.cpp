@@ -39,7 +39,8 @@ ScannedPrefix scanned(const PrefixCursor& cursor, int level) {
 void scan_prefixes(int level, const std::string& start, const GlmDataFile* file,
                    const std::function<bool(const ScannedPrefix&)>& visit) {
     // Padded to the level's width, the start orders just before the first prefix that begins with it.
-    const std::unique_ptr<PrefixCursor> cursor = open_prefix_cursor(level, prefix_walk_key(start, level), file);
+    const std::unique_ptr<PrefixCursor> cursor =
+        open_prefix_cursor(level, prefix_walk_key(start, level), file);
     int status = cursor->FetchGE(false);
     while (status == kvioStatus::OK || status == kvioStatus::REFUSED) {
         if (status == kvioStatus::OK && !visit(scanned(*cursor, level))) {

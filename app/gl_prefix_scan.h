@@ -16,8 +16,8 @@ struct ScannedPrefix {
 };
 
 // Walks the prefixes of `level` (1 A, 2 A and B, 3 A, B and C) in key order from the first one at
-// or after `start` (FetchGE, then FetchNext), handing each to `visit` until it answers false or the prefixes end. A prefix that
-// record security withholds from the operator is passed over and the walk goes on.
+// or after `start` (FetchGE, then FetchNext), handing each to `visit` until it answers false or the prefixes
+// end. A prefix that record security withholds from the operator is passed over and the walk goes on.
 void scan_prefixes(int level, const std::string& start, const GlmDataFile* file,
                    const std::function<bool(const ScannedPrefix&)>& visit);
 

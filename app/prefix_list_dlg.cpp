@@ -47,8 +47,8 @@ void add_row(BFitListCtrl& list, const std::string& first, const std::string& se
 
 PrefixListDlg::PrefixListDlg(QWidget* parent, unsigned templateId, short level, std::string aFilter,
                              std::string bFilter, GlmDataFile* file)
-    : kvDialog(templateId, parent), m_level(level), m_aFilter(std::move(aFilter)), m_bFilter(std::move(bFilter)),
-      m_glmFile(file) {
+    : kvDialog(templateId, parent), m_level(level), m_aFilter(std::move(aFilter)),
+      m_bFilter(std::move(bFilter)), m_glmFile(file) {
     SetWindowText("Select Prefix");
     m_label = AddControl(kIdLabel, new QLabel(QStringLiteral("&Select a prefix:"), this));
     m_list = AddControl(kIdList, new BFitListCtrl(this));
@@ -85,11 +85,12 @@ PrefixListDlg::PrefixListDlg(QWidget* parent, unsigned templateId, short level, 
 }
 
 void PrefixListDlg::SetUpColumns() {
-    const int client = m_list->viewport()->width();
+    // The client area: the list inside its frame.
+    const int client = m_list->contentsRect().width();
     const int first = static_cast<int>(std::trunc((client - 14) * 0.3));
     m_list->setColumnCount(2);
-    m_list->setHeaderLabels({m_level == 0 ? QStringLiteral("Partner") : QStringLiteral("Prefix"),
-                             QStringLiteral("Description")});
+    m_list->setHeaderLabels(
+        {m_level == 0 ? QStringLiteral("Partner") : QStringLiteral("Prefix"), QStringLiteral("Description")});
     m_list->header()->resizeSection(0, first);
     m_list->header()->resizeSection(1, client - first - 16);
 }

@@ -37,8 +37,8 @@ std::string PrefixesDlg::DescribeRow(const PrefixIOItem& item) const {
         p += format_abc_prefix(build_abc_key(a, b, c));
     }
     const std::string cInAB = R("<9.10> in <9.1> " + a + " <9.9> " + b);
-    const std::string allB =
-        R("all <9.9>" + std::string(cOpt == PrefixIOItem::ConsolidateAll ? "/<9.10>" : "") + " in <9.1> " + a);
+    const std::string allB = R(
+        "all <9.9>" + std::string(cOpt == PrefixIOItem::ConsolidateAll ? "/<9.10>" : "") + " in <9.1> " + a);
     const std::string bInA = (cOpt == PrefixIOItem::NothingEntered || cOpt == PrefixIOItem::ConsolidateAll
                                   ? R("<9.9> in <9.1> ")
                                   : R("<9.9>/<9.10> in <9.1> ")) +

@@ -168,8 +168,10 @@ bool PrefixesDlg::ValidatePrefixB(const std::string& a, const std::string& b) co
             message = one_each_rule("<9.9>", "<9.1>");
         } else if (!a.empty()) {
             ScannedPrefix found;
-            if (!fetch_prefix(2, build_ab_key(a, b), m_glmFile, found) || !platform::equalsNoCase(found.b, b)) {
-                message = R("<9.9> ") + b + R(" not found for <9.1> ") + a + R(".  Please enter a valid <9.9>.");
+            if (!fetch_prefix(2, build_ab_key(a, b), m_glmFile, found) ||
+                !platform::equalsNoCase(found.b, b)) {
+                message =
+                    R("<9.9> ") + b + R(" not found for <9.1> ") + a + R(".  Please enter a valid <9.9>.");
             }
         }
     } else if (is_one_each_text(b) && is_consol_text(a)) {
@@ -195,7 +197,8 @@ bool PrefixesDlg::ValidatePrefixC(const std::string& a, const std::string& b, co
             message = one_each_rule("<9.10>", "<9.9>");
         } else {
             ScannedPrefix found;
-            if (!fetch_prefix(3, build_abc_key(a, b, c), m_glmFile, found) || !platform::equalsNoCase(found.c, c)) {
+            if (!fetch_prefix(3, build_abc_key(a, b, c), m_glmFile, found) ||
+                !platform::equalsNoCase(found.c, c)) {
                 message = R("<9.10> ") + c + R(" not found for <9.1> ") + a + R(" <9.9> ") + b +
                           R(".  Please enter a valid <9.10>.");
             }
@@ -277,13 +280,15 @@ bool PrefixesDlg::PartnerInFiscalEntity(std::int32_t partner, const std::string&
     const int finest = levels < 1 ? 1 : levels;
     std::string start;
     if (!is_keyword_text(a)) {
-        start = keywordB ? (levels == 2 ? build_ab_key(a, "") : build_abc_key(a, "", "")) : build_abc_key(a, b, "");
+        start = keywordB ? (levels == 2 ? build_ab_key(a, "") : build_abc_key(a, "", ""))
+                         : build_abc_key(a, b, "");
     }
     const bool underA = !is_keyword_text(a);
     const bool underB = underA && !keywordB;
     bool found = false;
     scan_prefixes(finest, start, m_glmFile, [&](const ScannedPrefix& prefix) {
-        if ((underA && !platform::equalsNoCase(prefix.a, a)) || (underB && !platform::equalsNoCase(prefix.b, b))) {
+        if ((underA && !platform::equalsNoCase(prefix.a, a)) ||
+            (underB && !platform::equalsNoCase(prefix.b, b))) {
             return false;
         }
         found = open_entity(*entity, m_glmFile, build_acct_key(prefix.a, prefix.b, prefix.c, "", "")) &&

@@ -15,7 +15,9 @@
 #include "platform/core/plugin_registry.h"
 #include "platform/core/terminology.h"
 #include "platform/ledgcore_api.h"
+#include "platform/security/record_security.h"
 #include "tests/support/ledger_builder.h"
+#include "tests/support/operator_override.h"
 #include "tests/support/temp_company.h"
 
 namespace prefixdlgtest {
@@ -65,8 +67,12 @@ public:
         gl_watch().entityOpens.push_back(key);
         return m_inner->Open(fileNumber, key, reserved);
     }
-    short GetPeriodOfDate(const kvDate& date, kvDate& end) override { return m_inner->GetPeriodOfDate(date, end); }
-    bool GetFiscalYearEnd(const kvDate& date, kvDate& out) override { return m_inner->GetFiscalYearEnd(date, out); }
+    short GetPeriodOfDate(const kvDate& date, kvDate& end) override {
+        return m_inner->GetPeriodOfDate(date, end);
+    }
+    bool GetFiscalYearEnd(const kvDate& date, kvDate& out) override {
+        return m_inner->GetFiscalYearEnd(date, out);
+    }
     bool GetFiscalYearBegin(const kvDate& date, kvDate& out) override {
         return m_inner->GetFiscalYearBegin(date, out);
     }
@@ -126,6 +132,14 @@ struct LedgerSpec {
     int fiscalLevel = 1; // 1 the company is the one fiscal entity
     std::function<void(testsupport::LedgerBuilder&)> more;
     bool entities = true;
+    // Record security on, with operator "alice" signed on and given these grants (definition 1 A,
+    // 2 A and B, 3 A, B and C; from and to), when not empty.
+    struct Grant {
+        int definition;
+        std::string from;
+        std::string to;
+    };
+    std::vector<Grant> grants;
 };
 
 class PrefixDlgLedger {
@@ -156,7 +170,15 @@ public:
         if (spec.more) {
             spec.more(b);
         }
+        if (!spec.grants.empty()) {
+            m_operator = std::make_unique<testsupport::ScopedOperator>("alice");
+            b.RecordSecurity(true).Operator("alice");
+            for (const LedgerSpec::Grant& g : spec.grants) {
+                b.Grant("alice", g.definition, g.from, g.to);
+            }
+        }
         b.Build();
+        platform::record_security_flush();
         m_glm = std::make_unique<GlmDataFile>(kFileNumber, kvioFile::ReadOnly, kvioFile::Shared);
         platform::setTermText("<9.1>", "Division");
         platform::setTermText("<9.9>", "Department");
@@ -177,6 +199,7 @@ public:
 
 private:
     testsupport::TempCompany m_company;
+    std::unique_ptr<testsupport::ScopedOperator> m_operator;
     std::unique_ptr<GlmDataFile> m_glm;
 };
 

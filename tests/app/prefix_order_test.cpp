@@ -12,7 +12,8 @@ namespace {
 
 using P = PrefixIOItem;
 
-PrefixIOItem row(const std::string& a, const std::string& b = "", short partnerOpt = 0, std::int32_t partner = 0) {
+PrefixIOItem row(const std::string& a, const std::string& b = "", short partnerOpt = 0,
+                 std::int32_t partner = 0) {
     return P(a.empty() ? P::NothingEntered : P::OneValue, a, b.empty() ? P::NothingEntered : P::OneValue, b,
              P::NothingEntered, "", partnerOpt, partner);
 }
@@ -20,6 +21,7 @@ PrefixIOItem row(const std::string& a, const std::string& b = "", short partnerO
 // "A/B" of each row.
 std::vector<std::string> texts(const std::vector<PrefixIOItem>& rows) {
     std::vector<std::string> out;
+    out.reserve(rows.size());
     for (const PrefixIOItem& r : rows) {
         out.push_back(r.GetPrefixA() + "/" + r.GetPrefixB());
     }
@@ -34,11 +36,18 @@ TEST(PrefixKeyOrder, PairsOfTexts) {
         bool greater;
     };
     const std::vector<Case> cases = {
-        {"9", "10", true, false},       {"10", "A1", true, false},    {"A1", "a1", true, false},
-        {"", "0", true, false},         {"007", "7", true, false},    {"7", "7", false, false},
-        {"", "A", true, false},         {"0", "", false, true},       {"12345678901234567890", "9", false, true},
+        {"9", "10", true, false},
+        {"10", "A1", true, false},
+        {"A1", "a1", true, false},
+        {"", "0", true, false},
+        {"007", "7", true, false},
+        {"7", "7", false, false},
+        {"", "A", true, false},
+        {"0", "", false, true},
+        {"12345678901234567890", "9", false, true},
         {"99999999999999999999", "100000000000000000000", true, false},
-        {"ab", "b", true, false},       {"consol", "one each", true, false},
+        {"ab", "b", true, false},
+        {"consol", "one each", true, false},
     };
     for (const Case& c : cases) {
         const PrefixGroupKey left("", c.left, "", "");
@@ -67,6 +76,7 @@ TEST(PrefixKeyOrder, StrictWeakOrderingOnRandomKeys) {
         return t;
     };
     std::vector<PrefixGroupKey> keys;
+    keys.reserve(300);
     for (int i = 0; i < 300; ++i) {
         keys.emplace_back(text(), text(), text(), "");
     }
@@ -89,6 +99,7 @@ TEST(PrefixKeyOrder, StrictWeakOrderingOnRandomKeys) {
         }
     }
     std::vector<PrefixIOItem> rows;
+    rows.reserve(keys.size());
     for (const PrefixGroupKey& k : keys) {
         rows.push_back(P(P::OneValue, k.A(), P::OneValue, k.B(), 0, "", 0, 0));
     }
@@ -106,7 +117,9 @@ TEST(PrefixKeyOrder, OrderingTheRows) {
         {"numbers by value", {row("10"), row("9"), row("A1")}, {"9/", "10/", "A1/"}},
         {"a1 and A1 both kept", {row("a1"), row("A1")}, {"A1/", "a1/"}},
         {"empty rows dropped", {row(""), row("01"), row("", "")}, {"01/"}},
-        {"7 and 007 kept, one order", {row("7", "B"), row("007", "A"), row("007", "C")}, {"007/A", "007/C", "7/B"}},
+        {"7 and 007 kept, one order",
+         {row("7", "B"), row("007", "A"), row("007", "C")},
+         {"007/A", "007/C", "7/B"}},
         {"same the other way", {row("007", "C"), row("7", "B"), row("007", "A")}, {"007/A", "007/C", "7/B"}},
         {"B decides under one A", {row("01", "20"), row("01", "3"), row("01", "")}, {"01/", "01/3", "01/20"}},
     };
@@ -122,15 +135,20 @@ TEST(PrefixKeyOrder, OrderingTheRows) {
     const std::vector<PrefixIOItem> both = order_prefix_rows(partners, true, 2);
     ASSERT_EQ(both.size(), 2U);
     EXPECT_EQ(both[0].GetPartnerNumber(), 5);
-    EXPECT_EQ(texts(order_prefix_rows({row("01", "20"), row("01", "10")}, false, 1)), (std::vector<std::string>{"01/20"}));
+    EXPECT_EQ(texts(order_prefix_rows({row("01", "20"), row("01", "10")}, false, 1)),
+              (std::vector<std::string>{"01/20"}));
 }
 
 TEST(PrefixKeyOrder, SortPreference) {
     testsupport::TempCompany company;
     const std::string section = "zv\\Setup Prefix Groups";
     EXPECT_FALSE(sort_prefix_groups_pref()) << "missing";
-    for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{
-             {"Yes", true}, {"yes", true}, {"YES", true}, {"No", false}, {"", false}, {"Yes please", false}}) {
+    for (const auto& [value, on] : std::vector<std::pair<std::string, bool>>{{"Yes", true},
+                                                                             {"yes", true},
+                                                                             {"YES", true},
+                                                                             {"No", false},
+                                                                             {"", false},
+                                                                             {"Yes please", false}}) {
         ASSERT_EQ(xpref_put_value(1, section, "Sort Prefix Groups", 0, value), 0);
         EXPECT_EQ(sort_prefix_groups_pref(), on) << value;
     }

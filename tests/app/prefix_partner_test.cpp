@@ -24,8 +24,8 @@ struct PartnerCase {
     const char* a;
     const char* b;
     const char* c;
-    const char* message;        // "" when accepted
-    std::vector<Keys> opened;   // the entities opened after the company, as A, B, C of each
+    const char* message;      // "" when accepted
+    std::vector<Keys> opened; // the entities opened after the company, as A, B, C of each
 };
 
 // Checks the partner of each case in Separate mode: the box shown and the entities opened in turn
@@ -125,21 +125,20 @@ TEST_F(PartnerEntity, CKeywordAndAnEntityThatCannotBeOpened) {
         b.Partner(7, "Seven").Share("0210", 1, 7, 100000000);
     };
     PrefixDlgLedger ledger(spec);
-    run_cases(ledger,
-              {
-                  {"C keyword under 02/10", "7", "02", "10", "consol", "", {{"02", "10", "40"}}},
-                  {"C keyword under 01/10",
-                   "7",
-                   "01",
-                   "10",
-                   "one each",
-                   kNotInEntity,
-                   {{"01", "10", "20"}, {"01", "10", "21"}}},
-                  {"B keyword under 02", "7", "02", "consol", "consol", "", {{"02", "10", "40"}}},
-                  {"values", "7", "02", "10", "40", "", {{"02", "10", "40"}}},
-                  {"no entity 01/20", "7", "01", "20", "30", kNotInEntity, {{"01", "20", "30"}}},
-                  {"C empty", "7", "01", "20", "", "", {}},
-              });
+    run_cases(ledger, {
+                          {"C keyword under 02/10", "7", "02", "10", "consol", "", {{"02", "10", "40"}}},
+                          {"C keyword under 01/10",
+                           "7",
+                           "01",
+                           "10",
+                           "one each",
+                           kNotInEntity,
+                           {{"01", "10", "20"}, {"01", "10", "21"}}},
+                          {"B keyword under 02", "7", "02", "consol", "consol", "", {{"02", "10", "40"}}},
+                          {"values", "7", "02", "10", "40", "", {{"02", "10", "40"}}},
+                          {"no entity 01/20", "7", "01", "20", "30", kNotInEntity, {{"01", "20", "30"}}},
+                          {"C empty", "7", "01", "20", "", "", {}},
+                      });
 }
 
 // Without the module's fiscal-entity objects the partner is accepted once the GL has it.

@@ -93,7 +93,8 @@ const std::vector<RuleCase>& rule_cases() {
         // Prefix A.
         {2, false, false, Cell::A, "", "", "", "", "Please enter a value for Division."},
         {2, false, false, Cell::A, "", "01", "", "", ""},
-        {2, false, false, Cell::A, "", "09", "", "", "Division 09 not found.  Please enter a valid Division."},
+        {2, false, false, Cell::A, "", "09", "", "",
+         "Division 09 not found.  Please enter a valid Division."},
         {2, false, false, Cell::A, "", "consol", "", "", "Please enter a valid Division."},
         {2, false, false, Cell::A, "5", "consol", "", "", "Please enter a valid Division."}, // box clear
         {2, false, true, Cell::A, "n/a", "consol", "", "", "Division must be specified when Partner is n/a."},
@@ -108,7 +109,8 @@ const std::vector<RuleCase>& rule_cases() {
         {2, false, false, Cell::B, "", "consol", "one each", "",
          "Department must be \"consol\" when Division is \"consol\"."},
         {2, false, false, Cell::B, "", "one each", "consol", "", ""},
-        {2, false, false, Cell::B, "", "consol", "10", "", "Department must be \"consol\" when Division is \"consol\"."},
+        {2, false, false, Cell::B, "", "consol", "10", "",
+         "Department must be \"consol\" when Division is \"consol\"."},
         {2, false, false, Cell::B, "", "one each", "10", "",
          "Department must be \"consol\" or \"one each\" when Division is \"one each\"."},
         {2, false, false, Cell::B, "", "01", "10", "", ""},
@@ -125,7 +127,8 @@ const std::vector<RuleCase>& rule_cases() {
         {3, false, false, Cell::C, "", "01", "10", "", "Please enter a value for Location."},
         {3, false, false, Cell::C, "", "01", "one each", "20",
          "Location must be \"consol\" or \"one each\" when Department is \"one each\"."},
-        {3, false, false, Cell::C, "", "01", "consol", "20", "Location must be \"consol\" when Department is \"consol\"."},
+        {3, false, false, Cell::C, "", "01", "consol", "20",
+         "Location must be \"consol\" when Department is \"consol\"."},
         {3, false, false, Cell::C, "", "01", "consol", "one each",
          "Location must be \"consol\" when Department is \"consol\"."},
         {3, false, false, Cell::C, "", "01", "consol", "consol", ""},
@@ -134,7 +137,8 @@ const std::vector<RuleCase>& rule_cases() {
          "Location 30 not found for Division 01 Department 10.  Please enter a valid Location."},
         {3, false, false, Cell::C, "", "", "10", "20", ""},
         {3, false, false, Cell::C, "", "01", "", "20", ""},
-        {3, false, false, Cell::C, "", "02", "50", "consol", "No Location found for Division 02 Department 50"},
+        {3, false, false, Cell::C, "", "02", "50", "consol",
+         "No Location found for Division 02 Department 50"},
         {3, false, false, Cell::C, "", "02", "10", "one each", ""},
         {3, true, false, Cell::C, "", "01", "10", "one each", kOneEach},
         // Partner.
@@ -145,10 +149,13 @@ const std::vector<RuleCase>& rule_cases() {
         {2, true, true, Cell::Partner, "N/A", "01", "10", "", ""},
         {2, false, true, Cell::Partner, "5", "01", "10", "", ""},
         {2, false, true, Cell::Partner, "0007", "01", "10", "", ""},
-        {2, false, true, Cell::Partner, "4", "01", "10", "", "Partner 4 not found.  Please enter a valid partner."},
+        {2, false, true, Cell::Partner, "4", "01", "10", "",
+         "Partner 4 not found.  Please enter a valid partner."},
         {2, false, true, Cell::Partner, "9", "01", "10", "", "Partner 9 not found for fiscal entity."},
-        {2, false, true, Cell::Partner, "5a", "01", "10", "", "Partner 5a not found.  Please enter a valid partner."},
-        {2, false, true, Cell::Partner, " 5", "01", "10", "", "Partner  5 not found.  Please enter a valid partner."},
+        {2, false, true, Cell::Partner, "5a", "01", "10", "",
+         "Partner 5a not found.  Please enter a valid partner."},
+        {2, false, true, Cell::Partner, " 5", "01", "10", "",
+         "Partner  5 not found.  Please enter a valid partner."},
         // 2^32 + 5 is no partner 5, and twenty digits read no number at all.
         {2, false, true, Cell::Partner, "4294967301", "01", "10", "",
          "Partner 4294967301 not found.  Please enter a valid partner."},
@@ -225,17 +232,36 @@ TEST_F(PrefixRules, CellsToRecordAndBack) {
     };
     using P = PrefixIOItem;
     const std::vector<Case> cases = {
-        {"01", "10", "99", "5", P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneValue, 5),
+        {"01",
+         "10",
+         "99",
+         "5",
+         P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneValue, 5),
          {"5", "01", "10", ""}},
-        {"Consol", "ONE EACH", "consol", "N/A",
+        {"Consol",
+         "ONE EACH",
+         "consol",
+         "N/A",
          P(P::ConsolidateAll, "", P::OneStatementEach, "", 0, "", P::NotApplicable, 0),
          {"n/a", "consol", "one each", ""}},
         {"", "", "", "", P(P::OneValue, "", P::OneValue, "", 0, "", P::NothingEntered, 0), {"", "", "", ""}},
-        {"01", "10", "", "one each", P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneStatementEach, 0),
+        {"01",
+         "10",
+         "",
+         "one each",
+         P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneStatementEach, 0),
          {"one each", "01", "10", ""}},
-        {"01", "10", "", "007", P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneValue, 7),
+        {"01",
+         "10",
+         "",
+         "007",
+         P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneValue, 7),
          {"7", "01", "10", ""}},
-        {"01", "10", "", "99999999999", P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneValue, 0),
+        {"01",
+         "10",
+         "",
+         "99999999999",
+         P(P::OneValue, "01", P::OneValue, "10", 0, "", P::OneValue, 0),
          {"0", "01", "10", ""}},
     };
     for (const Case& c : cases) {
@@ -248,7 +274,8 @@ TEST_F(PrefixRules, CellsToRecordAndBack) {
         EXPECT_EQ(back.c, c.back.c);
     }
     dialog.SetPartnerStatement(false);
-    EXPECT_EQ(dialog.RowToPrefixItem("01", "10", "", "5"), P(P::OneValue, "01", P::OneValue, "10", 0, "", 0, 0));
+    EXPECT_EQ(dialog.RowToPrefixItem("01", "10", "", "5"),
+              P(P::OneValue, "01", P::OneValue, "10", 0, "", 0, 0));
 }
 
 // The dialog's mode and Partner statement value start from the group.
