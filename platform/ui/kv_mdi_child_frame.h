@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+
+#include <QMdiSubWindow>
+
+#include "platform/ui/kv_app_frame.h"
+
+class QVBoxLayout;
+
+// A child frame of the main frame's MDI area. Its content is a container that carries bars of the
+// frame's own above the view. A frame class registers update handlers for the ids it answers; the
+// main frame asks them first while this frame is the current one.
+class kvMDIChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit kvMDIChildFrame(QWidget* parent = nullptr);
+
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+    // Puts the frame into the main frame's MDI area (when not already there) and shows it
+    // maximised.
+    void ShowMaximized();
+    // Makes this frame the current child of its MDI area.
+    void MDIActivate();
+    // Closes and deletes the frame.
+    void DestroyWindow();
+
+    // Adds a bar above the view (bars stack in the order they are added).
+    void AddBar(QWidget* bar);
+    // Sets the view below the bars; the frame takes it over.
+    void SetView(QWidget* view);
+    QWidget* View() const { return m_view; }
+
+    // Runs this frame's handler of `id`; false when the frame has none for it.
+    bool UpdateCommand(unsigned short id, kvCommandState& state) const { return m_updates.Update(id, state); }
+
+protected:
+    kvUpdateTable& UpdateHandlers() { return m_updates; }
+
+private:
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    QWidget* m_view = nullptr;
+    int m_barCount = 0;
+    kvUpdateTable m_updates;
+};
