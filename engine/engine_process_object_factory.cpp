@@ -6,6 +6,7 @@
 #include "engine/instr_class.h"
 #include "engine/page_break_class.h"
 #include "engine/text_instr_class.h"
+#include "engine/total_instr_class.h"
 
 namespace {
 
@@ -22,12 +23,15 @@ private:
     std::unique_ptr<TextInstrClass> m_object = std::make_unique<TextInstrClass>();
 };
 
-class BaseTotalBuilder final : public TotalInstrBuilder {
+class TotalBuilder final : public TotalInstrBuilder {
 public:
-    void AddTotalCell(IOTotalCellClass& /*cell*/) override {}
-    void AddTotalCellTotalID(IOTotalIDClass& /*id*/) override {}
-    void AddTotalID(IOTotalIDClass& /*id*/) override {}
-    ProcessObjectPtr Finish() override { return make_base_instr(); }
+    void AddTotalCell(IOTotalCellClass& cell) override { m_object->AddCell(&cell); }
+    void AddTotalCellTotalID(IOTotalIDClass& id) override { m_object->AddCellLink(&id); }
+    void AddTotalID(IOTotalIDClass& id) override { m_object->AddLink(&id); }
+    ProcessObjectPtr Finish() override { return adopt_process_object(std::move(m_object)); }
+
+private:
+    std::unique_ptr<TotalInstrClass> m_object = std::make_unique<TotalInstrClass>();
 };
 
 class ColumnBuilder final : public ColumnInstrBuilder {
@@ -74,7 +78,7 @@ std::unique_ptr<TextInstrBuilder> EngineProcessObjectFactory::BeginTextInstrClas
 }
 
 std::unique_ptr<TotalInstrBuilder> EngineProcessObjectFactory::BeginTotalInstrClass() {
-    return std::make_unique<BaseTotalBuilder>();
+    return std::make_unique<TotalBuilder>();
 }
 
 std::unique_ptr<ColumnInstrBuilder> EngineProcessObjectFactory::BeginColumnInstrClass() {

@@ -3,9 +3,9 @@
 #include "model/process_object_factory.h"
 
 // The engine's print-object factory, registered with the stored records when the library loads.
-// Page Break, Image, Blank and Column records get their own print objects. Amount, Text and Total
-// records get the base InstrClass for now (it prints "Instruction"); their builders take their parts
-// and keep none of them (seam for the print objects that come with those instructions).
+// Page Break, Image, Blank, Column, Text and Total records get their own print objects. Amount
+// records get the base InstrClass for now (it prints "Instruction"); its builder takes their parts
+// and keeps none of them (seam for the print object that comes with that instruction).
 class EngineProcessObjectFactory final : public ProcessObjectFactory {
 public:
     ProcessObjectPtr MakePageBreakClass() override;

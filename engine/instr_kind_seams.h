@@ -1,17 +1,13 @@
 #pragma once
 
 class InstrClass;
+class StmtDes;
 
-// Calls from the print-time design into the Amount and Total print objects.
+// Calls from the print-time design into the Amount print object.
 //
-// Seam: the Amount and Total print objects come with their own instructions; until then the print
-// object of an Amount or Total record is the base InstrClass, which has no cells and no list of
-// contributed cells, and these calls change nothing.
+// Seam: the Amount print object comes with its own instruction; until then the print object of an
+// Amount record is the base InstrClass, which has no cells, and this call changes nothing.
 
-// Drops the cell of `column` from an Amount instruction and renumbers the total references of its
-// remaining cells.
-void amount_instr_remove_cell(InstrClass& amount, int column);
-// The same for a Total instruction.
-void total_instr_remove_cell(InstrClass& total, int column);
-// Marks `cell` of a Total instruction as one that another line contributes to.
-void total_instr_mark_contributed_cell(InstrClass& total, unsigned short cell);
+// Drops the cell of `column` from an Amount instruction and, for the Totals the printing Column
+// instruction of `design` governs, removes or renumbers the total references of its remaining cells.
+void amount_instr_remove_cell(InstrClass& amount, StmtDes& design, int column);

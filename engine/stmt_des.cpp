@@ -1,8 +1,10 @@
 #include "engine/stmt_des.h"
 
 #include <array>
+#include <cstdint>
 
 #include "engine/instr_kind_seams.h"
+#include "engine/total_instr_class.h"
 #include "model/io_amount_instr_class.h"
 #include "model/io_stmt_des.h"
 #include "model/io_total_instr_class.h"
@@ -184,22 +186,19 @@ bool StmtDes::NeedRepeatColHdgs() const {
 bool StmtDes::ReverseSymbolsUnderCurrent() const {
     for (std::size_t i = static_cast<std::size_t>(m_currentInstruction < 0 ? 0 : m_currentInstruction + 1);
          i < m_instructions.size(); ++i) {
-        const unsigned short kind = BodyKindAt(i);
-        if (kind == kColumnKind) {
+        if (BodyKindAt(i) == kColumnKind) {
             return false;
         }
-        if (kind == kTotalKind) {
-            const auto* total = dynamic_cast<const IOTotalInstrClass*>(m_design->m_body[i].get());
-            if (total != nullptr && total->GetReverseSymbolFlag() == 1) {
-                return true;
-            }
+        const auto* total = dynamic_cast<const TotalInstrClass*>(m_instructions[i].get());
+        if (total != nullptr && total->ReverseSymbols()) {
+            return true;
         }
     }
     return false;
 }
 
 void StmtDes::FixCellsAfterColumnDelete(int column) {
-    if (column < 0) {
+    if (column < 0 || column > INT16_MAX) {
         return;
     }
     for (std::size_t i = static_cast<std::size_t>(m_currentInstruction < 0 ? 0 : m_currentInstruction + 1);
@@ -209,9 +208,12 @@ void StmtDes::FixCellsAfterColumnDelete(int column) {
             break;
         }
         if (kind == kAmountKind) {
-            amount_instr_remove_cell(*m_instructions[i], column);
-        } else if (kind == kTotalKind) {
-            total_instr_remove_cell(*m_instructions[i], column);
+            amount_instr_remove_cell(*m_instructions[i], *this, column);
+        } else if (auto* total = dynamic_cast<TotalInstrClass*>(m_instructions[i].get())) {
+            total->RemoveCell(column);
+            for (const auto& cell : total->GetCells()) {
+                remove_links_to_deleted_cell(&cell->GetLinks(), this, static_cast<short>(column));
+            }
         }
     }
 }
@@ -236,8 +238,10 @@ void StmtDes::PreprocessStatement() {
     const std::size_t count = std::min(m_design->m_body.size(), m_instructions.size());
     auto markTarget = [&](const IOTotalIDClass& ref) {
         if (ReferencesTotalCell(ref)) {
-            total_instr_mark_contributed_cell(*m_instructions[ref.GetTotalInstructionID()],
-                                              ref.GetTotalCellID());
+            if (auto* total =
+                    dynamic_cast<TotalInstrClass*>(m_instructions[ref.GetTotalInstructionID()].get())) {
+                total->MarkCellTotal(ref.GetTotalCellID());
+            }
         }
     };
     for (std::size_t i = 0; i < count; ++i) {

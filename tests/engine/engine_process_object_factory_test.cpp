@@ -7,6 +7,7 @@
 #include "engine/page_break_class.h"
 #include "engine/report.h"
 #include "engine/text_instr_class.h"
+#include "engine/total_instr_class.h"
 #include "model/io_amount_instr_class.h"
 #include "model/io_blank_instr_class.h"
 #include "model/io_column_instr_class.h"
@@ -54,12 +55,39 @@ TEST(EngineProcessObjectFactory, RecordsBuildTheirPrintObjects) {
     ASSERT_EQ(textInstr->GetChunks().size(), 2u);
     EXPECT_EQ(textInstr->GetChunks()[0]->GetRecord(), text.m_textChunks[0].get());
     EXPECT_EQ(textInstr->GetChunks()[1]->GetRecord(), text.m_textChunks[1].get());
+
+    // A Total record gives a cell per record cell holding that cell's links, and the whole-line
+    // links, each bound to its record.
+    IOTotalInstrClass total;
+    for (unsigned short cells = 0; cells < 2; ++cells) {
+        auto cell = std::make_unique<IOTotalCellClass>();
+        for (unsigned short link = 0; link <= cells; ++link) {
+            cell->m_totalIDs.push_back(std::make_unique<IOTotalIDClass>(link, cells, 0, 1.0));
+        }
+        total.m_totalCells.push_back(std::move(cell));
+    }
+    total.m_totalIDs.push_back(std::make_unique<IOTotalIDClass>(9, 0, 1, 0.5));
+    ProcessObjectPtr totalPtr = total.CreateProcessObject();
+    auto* totalObject = dynamic_cast<TotalInstrClass*>(totalPtr.get());
+    ASSERT_NE(totalObject, nullptr);
+    engine_process_object_factory().SetIOInstr(*totalPtr, &total);
+    EXPECT_EQ(totalObject->GetRecord(), &total);
+    ASSERT_EQ(totalObject->GetCells().size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+        EXPECT_EQ(totalObject->GetCells()[c]->GetRecord(), total.m_totalCells[c].get());
+        ASSERT_EQ(totalObject->GetCells()[c]->GetLinks().size(), c + 1);
+        for (std::size_t l = 0; l <= c; ++l) {
+            EXPECT_EQ(totalObject->GetCells()[c]->GetLinks()[l]->GetRecord(),
+                      total.m_totalCells[c]->m_totalIDs[l].get());
+        }
+    }
+    ASSERT_EQ(totalObject->GetLinks().size(), 1u);
+    EXPECT_EQ(totalObject->GetLinks()[0]->GetRecord(), total.m_totalIDs[0].get());
 }
 
 TEST(EngineProcessObjectFactory, InstructionsWithoutTheirOwnPrintObjectPrintThePlaceholder) {
     IOAmountInstrClass amount;
-    IOTotalInstrClass total;
-    IOInstrClass* records[] = {&amount, &total};
+    IOInstrClass* records[] = {&amount};
     for (IOInstrClass* record : records) {
         SCOPED_TRACE(record->InstrType());
         ProcessObjectPtr object = record->CreateProcessObject();

@@ -17,6 +17,7 @@
 #include "model/io_stmt_des.h"
 #include "model/io_text_chunk_class.h"
 #include "model/io_text_instr_class.h"
+#include "model/io_total_instr_class.h"
 #include "platform/bitmap/re_varod.h"
 
 namespace {
@@ -261,13 +262,43 @@ void add_text_element(IOTextInstrClass* text, Attributes& a) {
     text->m_textChunks.push_back(std::move(chunk));
 }
 
+// A text of a case file: '_' stands for a blank.
+std::string spaced(std::string text) {
+    std::replace(text.begin(), text.end(), '_', ' ');
+    return text;
+}
+
+// A Total instruction; it has no cells or links, since no line of a case feeds it.
+std::unique_ptr<IOInstrClass> total(Attributes& a) {
+    auto record = std::make_unique<IOTotalInstrClass>();
+    record->SetTitle(spaced(a.Text("title", "")));
+    record->SetTitleStartingPos(static_cast<unsigned short>(a.Number("title-pos", 0)));
+    record->SetTitle2(spaced(a.Text("title2", "")));
+    record->SetIndent2(static_cast<unsigned short>(a.Number("title2-pos", 0)));
+    record->SetBeforeUnderlineFlag(a.YesNo("before", false) ? IOTotalInstrClass::SingleUnderlineBeforeTotal
+                                                            : IOTotalInstrClass::NoUnderlineBefore);
+    static const std::map<std::string, short> afters = {
+        {"none", IOTotalInstrClass::NoUnderlineAfter},
+        {"single", IOTotalInstrClass::SingleUnderlineAfterTotal},
+        {"double", IOTotalInstrClass::DoubleUnderlineAfterTotal}};
+    const std::string after = a.Text("after", "none");
+    const auto it = afters.find(after);
+    if (it == afters.end()) {
+        refuse(a.Line(), "unknown underline \"" + after + "\"");
+    }
+    record->SetAfterUnderlineFlag(it->second);
+    record->SetTotalOffset(static_cast<unsigned short>(a.Number("offset", 0)));
+    record->SetConditionalPrintFlag(a.YesNo("conditional", false) ? 1 : 0);
+    return record;
+}
+
 using Builder = std::function<std::unique_ptr<IOInstrClass>(Attributes&)>;
 
 const std::map<std::string, Builder>& builders() {
     static const std::map<std::string, Builder> kinds = {
         {"blank", blank},           {"page-break", page_break},
         {"image", image},           {"column", column_instruction},
-        {"text", text_instruction},
+        {"text", text_instruction}, {"total", total},
     };
     return kinds;
 }
@@ -295,6 +326,8 @@ void set_option(IOStmtDes& design, const std::vector<std::string>& words, int li
         design.SetDateFormat(static_cast<DateFormatOpts>(number_of(value, line)));
     } else if (name == "page-number-on-first-page") {
         design.SetPrintPageNumOn1stPg(yes_no(value, line) ? 1 : 0);
+    } else if (name == "zero-string") {
+        design.SetZeroPrintString(value);
     } else if (name == "repeat-headings") {
         design.SetRepeatColHdgs(yes_no(value, line) ? 1 : 0);
     } else {

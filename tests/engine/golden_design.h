@@ -14,7 +14,7 @@ class IOStmtDes;
 // A design from the text of a case's design.txt: one statement a line, '#' starts a comment. Each
 // list ends with the closing blank line the editor keeps at the end of every list (never printed).
 //   option <name> <value>             description, starting-page, font-size, date-format (a number),
-//                                     and the yes/no options header-on-first-page,
+//                                     zero-string, and the yes/no options header-on-first-page,
 //                                     footer-on-first-page, repeat-headings, page-number-on-first-page
 //   <header|footer|body> <kind> [key=value ...]
 //     blank       size=<points>       (0: the report's font)
@@ -23,6 +23,9 @@ class IOStmtDes;
 //                 pos= (for centered-at and at) underlay=<yes|no> pixels=<W>x<H> (of its picture)
 //     column      (a Column instruction; its columns follow on column lines)
 //     text        (a Text instruction; its elements follow on element lines)
+//     total       title= title-pos= title2= title2-pos= ('_' stands for a blank in the titles)
+//                 before=<yes|no> after=<none|single|double> offset= (thousandths)
+//                 conditional=<yes|no>
 //   column [key=value ...]            a column of the body's last Column instruction:
 //                 field=<GL field code> type=<units|currency|percent|ratio> just=<left|center|right>
 //                 (headings and contents) start= width= (thousandths) drawline=<yes|no>

@@ -169,6 +169,8 @@ TEST(GoldenSuiteCases, UnknownWordsInACaseAreRefused) {
         "body column\ncolumn type=money\n",
         "body column\ncolumn just=middle\n",
         "body column\ncolumn colour=red\n",
+        "body total after=triple\n",
+        "body total before=maybe\n",
     };
     for (const char* text : designs) {
         SCOPED_TRACE(text);

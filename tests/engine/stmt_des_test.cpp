@@ -37,12 +37,8 @@ std::unique_ptr<StmtDes> design_of(const std::vector<unsigned short>& kinds,
     if (setUp) {
         setUp(*record);
     }
-    auto design = std::make_unique<StmtDes>();
-    for (std::size_t i = 0; i < record->m_body.size(); ++i) {
-        design->AppendInstruction(std::make_unique<InstrClass>());
-    }
-    design->SetDesign(std::move(record));
-    return design;
+    // Each record gets its own print object, as a design read for printing does.
+    return IOStmtDes::CreateProcessObject(std::move(record));
 }
 
 TEST(StmtDesOptions, GroupOverridesChangeExactlyTheFlaggedOptions) {
