@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -76,10 +77,11 @@ public:
             m_printer = platform::print::open_printer(
                 std::move(backend), platform::print::PageSetup::printable(8000, pageHeight));
         }
-        m_report = std::make_unique<Report>(m_printer);
-        m_report->InitReport(false, false, false, true, 1, false);
-        m_report->SetFont(xpf_font_default(m_printer));
-        m_report->SetDesignInfo(m_design.get(), nullptr, nullptr);
+        m_report.emplace(m_printer);
+
+        m_report->report.InitReport(false, false, false, true, 1, false);
+        m_report->report.SetFont(xpf_font_default(m_printer));
+        m_report->report.SetDesignInfo(m_design.get(), nullptr, nullptr);
     }
     ~TotalRig() { Close(); }
     TotalRig(const TotalRig&) = delete;
@@ -90,7 +92,7 @@ public:
         m_design->SetCurrentInstruction(i);
         m_design->GetInstructions()
             .at(static_cast<std::size_t>(i))
-            ->Print(m_design.get(), nullptr, job, m_report.get());
+            ->Print(m_design.get(), nullptr, job, &m_report->report);
     }
 
     // A link the rig keeps, to cell `cell` of body line `target`.
@@ -129,7 +131,7 @@ public:
         return *columns;
     }
     StmtDes& Design() { return *m_design; }
-    Report& GetReport() { return *m_report; }
+    Report& GetReport() { return m_report->report; }
 
     const std::vector<platform::print::PrintEvent>& Events() const { return m_recording->events(); }
     // The printed lines, each as its fields with text or border: "text@position" and " bN" for a
@@ -163,7 +165,7 @@ public:
 
 private:
     void Close() {
-        if (m_report != nullptr) {
+        if (m_report.has_value()) {
             m_report.reset();
             platform::print::close_printer(m_printer);
         }
@@ -173,7 +175,12 @@ private:
     platform::print::RecordingBackend* m_recording = nullptr;
     short m_printer = 0;
     std::unique_ptr<StmtDes> m_design;
-    std::unique_ptr<Report> m_report;
+    // Report's destructor is not virtual: it is held inside a final holder.
+    struct ReportHolder final {
+        explicit ReportHolder(short printer) : report(printer) {}
+        Report report;
+    };
+    std::optional<ReportHolder> m_report;
     std::vector<std::unique_ptr<IOTotalIDClass>> m_linkRecords;
     std::vector<std::unique_ptr<TotalIDClass>> m_links;
 };
