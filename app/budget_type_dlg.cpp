@@ -22,22 +22,16 @@ constexpr int kButtonGap = 4;
 constexpr short kFirstBudgetSection = 117;
 constexpr short kLastBudgetSection = 126;
 
-QPushButton* make_button(QWidget* parent, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 } // namespace
 
 BudgetTypeDlg::BudgetTypeDlg(QWidget* parent) : kvDialog(kTemplateId, parent) {
     SetWindowText("Select Budget Type");
     m_list = AddControl(kIdList, new QListWidget(this));
-    m_ok = AddControl(IDOK, make_button(this, "OK"));
+    m_ok = AddButton(IDOK, "OK");
     m_ok->setDefault(true);
-    auto* cancel = AddControl(IDCANCEL, make_button(this, "Cancel"));
+    auto* cancel = AddButton(IDCANCEL, "Cancel");
     // No help is installed with the program; the button stays, disabled.
-    auto* help = AddControl(kIdHelp, make_button(this, "&Help"));
+    auto* help = AddButton(kIdHelp, "&Help");
     help->setEnabled(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });

@@ -31,12 +31,6 @@ constexpr int kButtonWidth = 50;
 constexpr int kButtonHeight = 14;
 constexpr int kButtonGap = 4;
 
-QPushButton* make_button(QWidget* parent, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 void add_row(BFitListCtrl& list, const std::string& first, const std::string& second) {
     auto* item = new QTreeWidgetItem(&list);
     item->setText(0, platform::toQt(first));
@@ -53,11 +47,11 @@ PrefixListDlg::PrefixListDlg(QWidget* parent, unsigned templateId, short level, 
     m_label = AddControl(kIdLabel, new QLabel(QStringLiteral("&Select a prefix:"), this));
     m_list = AddControl(kIdList, new BFitListCtrl(this));
     m_label->setBuddy(m_list);
-    m_ok = AddControl(IDOK, make_button(this, "&OK"));
+    m_ok = AddButton(IDOK, "&OK");
     m_ok->setDefault(true);
-    auto* cancel = AddControl(IDCANCEL, make_button(this, "Cancel"));
+    auto* cancel = AddButton(IDCANCEL, "Cancel");
     // No help is installed with the program; the button stays, disabled, where the layout has it.
-    auto* help = AddControl(kIdHelp, make_button(this, "&Help"));
+    auto* help = AddButton(kIdHelp, "&Help");
     help->setEnabled(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });

@@ -35,12 +35,6 @@ constexpr int kButtonHeight = 21;
 constexpr int kButtonGap = 3;
 constexpr int kBandGap = 3;
 
-QPushButton* make_button(QWidget* parent, const char* text) {
-    auto* button = new QPushButton(QString::fromLatin1(text), parent);
-    button->setAutoDefault(false);
-    return button;
-}
-
 int stored_width(const std::string& section, const char* key) {
     double value = 0;
     if (xpref_get_value(kUserScope, section, key, kNumberKind, value) != 0) {
@@ -60,11 +54,11 @@ ChooserDlg::ChooserDlg(unsigned templateId, QWidget* parent, int widthUnits, int
     m_prompt = AddControl(promptId, new QLabel(this));
     m_list = AddControl(listId, new BFitListCtrl(this));
     m_prompt->setBuddy(m_list);
-    m_ok = AddControl(IDOK, make_button(this, "&OK"));
+    m_ok = AddButton(IDOK, "&OK");
     m_ok->setDefault(true);
-    m_cancel = AddControl(IDCANCEL, make_button(this, "Cancel"));
+    m_cancel = AddButton(IDCANCEL, "Cancel");
     // No help is installed with the program; the button stays, disabled, where the layout has it.
-    m_help = AddControl(9, make_button(this, "&Help"));
+    m_help = AddButton(9, "&Help");
     m_help->setEnabled(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_cancel, &QPushButton::clicked, this, [this] { OnCancel(); });

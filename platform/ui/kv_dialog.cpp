@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 
@@ -502,6 +503,12 @@ void kvDialog::HandOverFocus(int lostId, int newFocusId) {
 }
 
 void kvDialog::DoDataExchange(kvDataExchange& /*dx*/) {}
+
+QPushButton* kvDialog::AddButton(int id, const char* text) {
+    auto* button = new QPushButton(QString::fromLatin1(text), this);
+    button->setAutoDefault(false);
+    return AddControl(id, button);
+}
 
 void kvDialog::RegisterControl(int id, QWidget* control) {
     control->setObjectName(QString::number(id));

@@ -10,6 +10,7 @@
 
 #include "platform/core/message_box.h"
 
+class QPushButton;
 class QWidget;
 class kvDialog;
 
@@ -146,6 +147,9 @@ protected:
         return control;
     }
     void RegisterControl(int id, QWidget* control);
+    // A push button of the dialog under `id`. It is not made the default when it takes the focus:
+    // Enter goes to the dialog's default button, as the framework's dialogs had it.
+    QPushButton* AddButton(int id, const char* text);
 
     // A button clicked by the user (mouse, Space, mnemonic).
     void MapClicked(int id, std::function<void()> handler);
