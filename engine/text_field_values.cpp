@@ -393,6 +393,25 @@ private:
     }
 };
 
+// The address lines a prefix or a partner record has, in the order of their text fields: first and
+// second address line, city, state, zip (0 to 4); any other index gives no text.
+template <typename Cursor> std::string address_line(const Cursor& cursor, int index) {
+    switch (index) {
+    case 0:
+        return cursor.GetAddress1();
+    case 1:
+        return cursor.GetAddress2();
+    case 2:
+        return cursor.GetCity();
+    case 3:
+        return cursor.GetState();
+    case 4:
+        return cursor.GetZip();
+    default:
+        return {};
+    }
+}
+
 // A prefix's description or address line, at level 0 (A), 1 (A+B) or 2 (A+B+C).
 class PrefixDataTextBuilder final : public TextBuilder {
 public:
@@ -428,29 +447,7 @@ protected:
             text.clear();
             return;
         }
-        switch (m_item) {
-        case 0:
-            text = cursor->GetDescription();
-            break;
-        case 1:
-            text = cursor->GetAddress1();
-            break;
-        case 2:
-            text = cursor->GetAddress2();
-            break;
-        case 3:
-            text = cursor->GetCity();
-            break;
-        case 4:
-            text = cursor->GetState();
-            break;
-        case 5:
-            text = cursor->GetZip();
-            break;
-        default:
-            text.clear();
-            break;
-        }
+        text = m_item == 0 ? std::string(cursor->GetDescription()) : address_line(*cursor, m_item - 1);
     }
 
 private:
@@ -491,28 +488,12 @@ protected:
             text.clear();
             return;
         }
-        switch (m_item) {
-        case 1:
+        if (m_item == 1) {
             text = cursor.GetName();
-            break;
-        case 2:
-            text = cursor.GetAddress1();
-            break;
-        case 3:
-            text = cursor.GetAddress2();
-            break;
-        case 4:
-            text = cursor.GetCity();
-            break;
-        case 5:
-            text = cursor.GetState();
-            break;
-        case 6:
-            text = cursor.GetZip();
-            break;
-        default:
+        } else if (m_item == 7) {
             text = cursor.GetFederalID();
-            break;
+        } else {
+            text = address_line(cursor, m_item - 2);
         }
     }
 
