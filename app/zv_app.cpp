@@ -4,8 +4,11 @@
 
 #include "app/file_create_designs_task.h"
 #include "app/setup_prefix_grps_task.h"
+#include "editor/design_window.h"
+#include "gl/glm_data_file.h"
 #include "platform/core/command_log.h"
 #include "platform/core/dll_loader.h"
+#include "platform/core/message_box.h"
 #include "platform/core/text.h"
 
 namespace {
@@ -16,6 +19,26 @@ constexpr const char* kCreatePrefixGroups = "CreatePrefixGroups";
 } // namespace
 
 CZVApp::CZVApp() : kvMainApp("Corvalo", "ZV", "13.1.24", "") {}
+
+CZVApp::~CZVApp() = default;
+
+DesignWindow* CZVApp::OpenDesignWindow(unsigned short taskId, const std::string& name, bool isNew) {
+    auto glm =
+        std::make_unique<GlmDataFile>(static_cast<short>(taskId), kvioFile::ReadOnly, kvioFile::Shared);
+    if (glm->getConstructorStatus() != GlmDataFile::kOpened) {
+        AfxMessageBox("Could not open GL master file.");
+        return nullptr;
+    }
+    auto window = std::make_unique<DesignWindow>();
+    window->Init(nullptr, glm.release(), name, isNew);
+    m_designWindows.push_back(std::move(window));
+    return m_designWindows.back().get();
+}
+
+void CZVApp::CloseDesignWindow(DesignWindow* window) {
+    std::erase_if(m_designWindows,
+                  [&](const std::unique_ptr<DesignWindow>& open) { return open.get() == window; });
+}
 
 bool CZVApp::IsBatchWord(const std::string& word) {
     return platform::equalsNoCase(word, kCreateDesigns) || platform::equalsNoCase(word, kCreatePrefixGroups);

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/kv_main_app.h"
+
+class DesignWindow;
 
 // The program's application object.
 class CZVApp : public kvMainApp {
 public:
     CZVApp();
+    ~CZVApp() override;
 
     // The start: the framework's, then one of the batch words ("CreateDesigns", "CreatePrefixGroups",
     // the first word only, in any case), an unattended run, or the interactive program. 0 when the
@@ -16,6 +21,14 @@ public:
 
     // Loads the GL module; true when it is loaded.
     bool LoadGLModule();
+
+    // Opens the design `name` (or a new design of that title) in a new window, which opens its own
+    // GL master file under `taskId`; none when that file does not open ("Could not open GL master
+    // file."). The window stays open until CloseDesignWindow. The child frame and view of the window
+    // come with the main frame; until then the window stands alone.
+    DesignWindow* OpenDesignWindow(unsigned short taskId, const std::string& name, bool isNew);
+    // Closes a window OpenDesignWindow opened; nothing for any other.
+    void CloseDesignWindow(DesignWindow* window);
 
     bool CreateDesignsFlag() const { return m_createDesigns; }
     bool CreatePrefixGroupsFlag() const { return m_createPrefixGroups; }
@@ -28,6 +41,7 @@ public:
 private:
     bool m_createDesigns = false;
     bool m_createPrefixGroups = false;
+    std::vector<std::unique_ptr<DesignWindow>> m_designWindows;
 };
 
 // The GL module loader: true when the module is loaded; a failed load releases what it left.

@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "editor/design_model.h"
+
+class DesignFrame;
+class DesignView;
+class GlmDataFile;
+class IOFontClass;
+class Instr;
+
+// The document of one open statement design: its model (the lines and the design record), the name
+// it is saved under, the editing state (current and anchor lines, caret position, line number, mode)
+// and the GL master file it owns. All input reaches it through the view and the commands; it stands
+// without a view, which draws and takes input once it attaches.
+class DesignWindow {
+public:
+    // Mouse and edit modes.
+    enum Modes : int {
+        kIdle = 0,
+        kAssignTotals = 1,
+        kColumnEdgeDrag = 2,
+        kColumnMoveDrag = 3,
+        kLineSelectDrag = 5
+    };
+
+    struct Point {
+        int x = 0;
+        int y = 0;
+    };
+
+    DesignWindow();
+    DesignWindow(const DesignWindow&) = delete;
+    DesignWindow& operator=(const DesignWindow&) = delete;
+    virtual ~DesignWindow();
+
+    // Opens the design `name`, or a new one: the window keeps `frame` and takes `glm` over. A new
+    // design has two blank lines; one read from its file has its lines, and at least one. A design
+    // that cannot be read opens as one blank line titled after its file but keeps no design name, so
+    // that a save asks for a name before it writes over the file.
+    virtual void Init(DesignFrame* frame, GlmDataFile* glm, const std::string& name, bool isNew);
+    virtual bool IsHeaderFooter() const { return false; }
+    // Marks the design changed; the first change appends "*" to the title.
+    virtual void SetModified();
+    // The design font number (0 for the default).
+    virtual short DesignFontNumber() const;
+    virtual IOFontClass* DesignDefaultFont() const;
+
+    // Reads the design `name` into a new model, the first line current; true when it was read. A
+    // design that cannot be read keeps the old model and says so.
+    bool ReadDesign(const std::string& name);
+    // Writes the design as `name` (the model's lines first when it was changed or has one line); on
+    // success the design takes that name and title. The status of the write.
+    std::uint16_t WriteDesign(const std::string& name);
+
+    const std::string& GetDesignName() const { return m_designName; }
+    IOStmtDes* GetStmtDes() const { return m_model ? m_model->GetStmtDes() : nullptr; }
+    DesignModel* GetModel() const { return m_model.get(); }
+    bool IsEntityComparison() const;
+    bool IsAssigningToCell() const { return m_mode == kAssignTotals && m_assignToCell == 1; }
+    bool IsModified() const { return m_modified; }
+    // Sets or clears the modified flag itself; the title is left as it is.
+    void SetModifiedFlag(bool modified) { m_modified = modified; }
+    // The document's title (the frame's window text).
+    const std::string& GetTitle() const { return m_title; }
+    void SetTitle(const std::string& title) { m_title = title; }
+    // Appends "*" to the title.
+    void MarkTitleModified();
+
+    // The status line's line pane: the line number and the current line's type word.
+    void UpdateStatusLine();
+    // Empties the message pane, except in assign-totals mode (whose prompt it shows).
+    void ClearStatusMessage();
+
+    // The editing state.
+    DesignModel::Lines::iterator GetCurrent() const { return m_current; }
+    DesignModel::Lines::iterator GetAnchor() const { return m_anchor; }
+    Instr* CurrentLine() const;
+    // Makes `current` the current line and `anchor` the other end of the selection; the line
+    // number follows the current line.
+    void SetCurrentLine(DesignModel::Lines::iterator current, DesignModel::Lines::iterator anchor);
+    int GetCaretPosition() const { return m_caretPosition; }
+    void SetCaretPosition(int position) { m_caretPosition = position; }
+    int GetLineNumber() const { return m_lineNumber; }
+    int GetMode() const { return m_mode; }
+    void SetMode(int mode) { m_mode = mode; }
+    int GetPageWidth() const { return m_pageWidth; }
+    // The text height and the ascent plus external leading of the font selected last.
+    int GetLineHeight() const { return m_lineHeight; }
+    int GetBaselineOffset() const { return m_baselineOffset; }
+    // Whether the view's auto-scroll timer was started by this window.
+    bool IsAutoScrolling() const { return m_autoScrolling; }
+    int GetTotalHeight() const { return m_totalHeight; }
+    GlmDataFile* GetGlm() const { return m_glm.get(); }
+    DesignFrame* GetFrame() const { return m_frame; }
+    DesignView* GetView() const { return m_view; }
+
+    // Moves the caret to another line (0 the line above, 1 below, 2 the end of the line above, 3 the
+    // start of the line below). The line moves come with the keyboard editing; here nothing happens.
+    void MoveToLine(int code);
+
+private:
+    void StartAtFirstLine();
+
+    std::string m_designName; // the file name without extension; empty until the design is saved
+    bool m_modified = false;
+    bool m_autoScrolling = false;
+    Point m_previousPoint;
+    Point m_lastPoint;
+    std::unique_ptr<DesignModel> m_model;
+    DesignModel::Lines::iterator m_current;
+    DesignModel::Lines::iterator m_anchor;
+    DesignFrame* m_frame = nullptr; // not owned
+    DesignView* m_view = nullptr;   // not owned; none until the view attaches
+    std::int32_t m_lineHeight = 0;
+    std::int32_t m_baselineOffset = 0;
+    std::int32_t m_assignToCell = 0;
+    std::int32_t m_caretPosition = 0;
+    std::int32_t m_lineNumber = 1;
+    std::int32_t m_totalHeight = 0;
+    std::int32_t m_pageWidth = 0; // 0: the next layout works it out
+    std::unique_ptr<GlmDataFile> m_glm;
+    DesignWindow* m_headerWindow = nullptr; // the open header and footer windows, none while closed
+    DesignWindow* m_footerWindow = nullptr;
+    std::int32_t m_mode = kIdle;
+    std::string m_title;
+};
+
+// Shows `text` in the message pane of the status bar.
+void show_status_message(const std::string& text);

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "editor/cell_slots.h"
+#include "editor/instr.h"
+#include "model/io_total_instr_class.h"
+
+class ColumnInstr;
+class IOColumnDefClass;
+
+// A contribution of a whole line (an amount or total line above the total) to a total.
+struct TotalLineLink {
+    Instr* contributor = nullptr; // not owned
+    bool add = true;
+    double percent = 1.0; // 1.0 is 100 %
+};
+
+// A contribution of one cell of a line above the total to one cell of the total.
+struct TotalCellLink {
+    Instr* contributor = nullptr; // not owned
+    std::int16_t contributorCell = 0;
+    bool add = true;
+    double percent = 1.0;
+};
+
+// The holder of one cell of a total line: the cell (owned; the record's cell list holds the same
+// pointer while the line lives) and the links into it.
+class TotalCellSlot {
+public:
+    explicit TotalCellSlot(std::unique_ptr<IOTotalCellClass> cell) : m_cell(std::move(cell)) {}
+    // A copy of the links (to the same contributors) and of the cell.
+    TotalCellSlot(const TotalCellSlot& other)
+        : m_links(other.m_links), m_cell(std::make_unique<IOTotalCellClass>(*other.m_cell)) {}
+    TotalCellSlot& operator=(const TotalCellSlot&) = delete;
+
+    IOTotalCellClass* Cell() const { return m_cell.get(); }
+    const std::vector<TotalCellLink>& Links() const { return m_links; }
+
+private:
+    friend class TotalInstr;
+    friend class CellSlots<IOTotalCellClass, TotalCellSlot>;
+    std::vector<TotalCellLink> m_links;
+    std::unique_ptr<IOTotalCellClass> m_cell;
+};
+
+// A total line: under each column of its governing column line a total of the lines that contribute
+// to it. In memory the total keeps the links from its contributors; numbering writes each link into
+// the contributor's record under the total's new line number, and reading makes the links again.
+// The cells are held as AmountInstr holds its own.
+class TotalInstr : public Instr {
+public:
+    TotalInstr();
+    // The same number, governing column and links (the same contributors, which the clipboard
+    // re-points); a copy of the record whose cells are copies of the source's slots.
+    TotalInstr(const TotalInstr& other);
+    ~TotalInstr() override;
+
+    int LastPosition() override { return 1; }
+    int Kind() const override { return kTotal; }
+    std::string TypeWord() const override { return " total"; }
+    void SetIOInstr(std::unique_ptr<IOInstrClass> record) override;
+    IOInstrClass* GetIOInstr() const override { return m_record.get(); }
+    IOInstrClass* DetachIOInstr() override;
+    // Stores the number, empties the line's own contribution lists, writes every link into its
+    // contributor's record under this number and rebuilds the record's cell list. The contributors
+    // lie above and have been numbered (and emptied) already in the same pass.
+    void SetNumber(std::uint16_t number) override;
+    int LastCellIndex() const override;
+    // The total offset plus the column's starting position; 0 out of range or without a column.
+    int CellX(int cell) const override;
+
+    IOTotalInstrClass* Record() const { return m_record.get(); }
+    ColumnInstr* GoverningColumn() const { return m_column; }
+    void SetColumnInstr(ColumnInstr* column);
+    void RebuildCells();
+    void AddCell(const IOColumnDefClass* column);
+    void InsertCell(int index, const IOColumnDefClass* column);
+    // Removes the slot with its cell and its links.
+    void RemoveCell(int index);
+    void TakeCells(IOTotalInstrClass& record);
+    int SlotCount() const { return m_slots.Count(); }
+    IOTotalCellClass* SlotCell(int index) const { return m_slots.CellAt(index); }
+
+    const std::vector<TotalLineLink>& LineLinks() const { return m_lineLinks; }
+    // The links into cell `cell`; empty for a cell the total lacks.
+    const std::vector<TotalCellLink>& CellLinks(int cell) const;
+
+    // Appends a link made by the reader; a cell beyond the slots is ignored.
+    void AddLineLink(const TotalLineLink& link);
+    void AddCellLink(const TotalCellLink& link, int totalCell);
+    bool IsLineContributor(const Instr* instr, bool& add, double& percent) const;
+    bool IsCellContributor(const Instr* contributor, int contributorCell, int totalCell, bool& add,
+                           double& percent) const;
+    bool CellHasLinks(int totalCell) const;
+    // Removes every link of `instr` (a line that is deleted).
+    void RemoveContributor(const Instr* instr);
+    // Follows a column inserted or removed at `index` of `column`: the cell links from lines governed
+    // by it at or after the index move up, or down (a link at the removed column goes).
+    void ShiftCellLinks(const ColumnInstr* column, int index, bool inserted);
+    // Every link whose contributor is in `oldLines` is re-pointed at the line at the same position of
+    // `newLines`; a link whose contributor is not found goes.
+    void RemapContributors(const std::vector<Instr*>& oldLines, const std::vector<Instr*>& newLines);
+
+private:
+    std::vector<std::unique_ptr<IOTotalCellClass>>* RecordCells() const {
+        return m_record ? &m_record->m_totalCells : nullptr;
+    }
+
+    ColumnInstr* m_column = nullptr;
+    std::vector<TotalLineLink> m_lineLinks;
+    CellSlots<IOTotalCellClass, TotalCellSlot> m_slots;
+    std::unique_ptr<IOTotalInstrClass> m_record; // none until the editor gives one
+};

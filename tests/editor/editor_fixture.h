@@ -1,0 +1,53 @@
+#pragma once
+// The program on a temporary company, with a main frame whose status bar has the message pane and
+// the line pane, for the tests of the design editor. Designs are written by the design builder and
+// opened with CZVApp::OpenDesignWindow.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/zv_app.h"
+#include "editor/design_window.h"
+#include "platform/ui/kv_app_frame.h"
+#include "tests/support/design_builder.h"
+#include "tests/support/ledger_builder.h"
+#include "tests/support/qt_application.h"
+#include "tests/support/scripted_message_box.h"
+#include "tests/support/temp_company.h"
+
+namespace editortest {
+
+inline constexpr unsigned short kOpenTask = 1020;
+inline constexpr unsigned short kLinePane = 518;
+
+class EditorTest : public testing::Test {
+protected:
+    EditorTest() {
+        testsupport::ensureApplication();
+        testsupport::LedgerBuilder(m_company.folder()).Key({0, 0, 0}, 4).Company(1).Build();
+        m_frame = std::make_unique<kvAppFrame>();
+        auto* bar = new kvStatusBar(1);
+        bar->AddItem(std::make_unique<kvStatusItem>(1, "line", kLinePane, 1, 0), "0000 page break");
+        m_frame->SetStatusBar(bar);
+        m_app.SetMainWindow(m_frame.get());
+    }
+    ~EditorTest() override { m_app.SetMainWindow(nullptr); }
+
+    DesignWindow* Open(const std::string& name, bool isNew = false) {
+        DesignWindow* window = m_app.OpenDesignWindow(kOpenTask, name, isNew);
+        EXPECT_NE(window, nullptr);
+        return window;
+    }
+    void Close(DesignWindow* window) { m_app.CloseDesignWindow(window); }
+    std::string Pane(unsigned short id) const { return m_frame->StatusBar()->GetPaneText(id); }
+    std::string DesignPath(const std::string& name) const { return m_company.typeFile("ZVD", name + ".ZVD"); }
+
+    testsupport::TempCompany m_company;
+    testsupport::ScriptedMessageBox m_boxes;
+    CZVApp m_app;
+    std::unique_ptr<kvAppFrame> m_frame;
+};
+
+} // namespace editortest
