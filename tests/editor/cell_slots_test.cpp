@@ -29,6 +29,7 @@ std::unique_ptr<ColumnInstr> column_line(int columns) {
 // The cells of the slots, in order.
 template <class Line> std::vector<const void*> slot_cells(const Line& line) {
     std::vector<const void*> cells;
+    cells.reserve(static_cast<std::size_t>(line.SlotCount()));
     for (int i = 0; i < line.SlotCount(); ++i) {
         cells.push_back(line.SlotCell(i));
     }
@@ -37,6 +38,7 @@ template <class Line> std::vector<const void*> slot_cells(const Line& line) {
 
 template <class List> std::vector<const void*> list_cells(const List& list) {
     std::vector<const void*> cells;
+    cells.reserve(list.size());
     for (const auto& cell : list) {
         cells.push_back(cell.get());
     }
