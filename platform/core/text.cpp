@@ -177,3 +177,13 @@ short x_fit_score(const std::string& typed, const std::string& item, short mode)
     const long score = static_cast<long>(matched) - static_cast<long>(typed.size() - matched);
     return static_cast<short>(std::clamp(score, -32767L, 32767L));
 }
+
+void strip_char(std::string& text, int mode, char c) {
+    if (mode == 1 || mode == 2) {
+        const std::size_t last = text.find_last_not_of(c);
+        text.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    if (mode == 0 || mode == 2) {
+        text.erase(0, text.find_first_not_of(c));
+    }
+}

@@ -57,3 +57,8 @@ std::string fromTerminated(const char* buffer, std::size_t size);
 // mismatch one down. So a longer match scores higher, and a character that leads away from every
 // item lowers the best score. Mode 1 compares ignoring ASCII case, any other mode exactly.
 short x_fit_score(const std::string& typed, const std::string& item, short mode);
+
+// Removes the run of `c` at the start of `text` (mode 0), at its end (mode 1) or at both ends
+// (mode 2), in place; any other mode leaves the text as it is. Only `c` is removed: a tab after
+// leading spaces stays when `c` is ' '.
+void strip_char(std::string& text, int mode, char c);

@@ -21,6 +21,7 @@
 #include "platform/core/message_box.h"
 #include "platform/grid/zere_grid_wnd.h"
 #include "platform/ui/kv_dialog.h"
+#include "tests/app/fake_accum_checks.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/modal_run.h"
 #include "tests/support/qt_application.h"
@@ -33,65 +34,11 @@ constexpr const char* kCurrentBalance = "Current balance"; // ACRBAL, no budget
 constexpr const char* kPeriodBudget = "Period 3 budget";   // BAPER3, a budget field
 constexpr const char* kOffsetText = "The budget year offset must be between -99 and 99.";
 constexpr const char* kSignText = "Enter a + or - in the +/- column.";
-constexpr const char* kEntryRequired = "An entry is required in this field.";
+using accum_test::kEntryRequired;
 
 using C = AccumRangeGrid::Column;
 
-// The account checks the grid is given: accounts are refused when they are "109999" (with a box),
-// accepted ones come back formatted; a row check refuses a row with a blank account, sign or field
-// code, as the shared row check does. Every call is recorded.
-class FakeChecks : public AccumRangeAccountChecks {
-public:
-    int CheckAccount(const GlmDataFile*, const std::string& label, std::string& text,
-                     bool blankAllowed) override {
-        accountChecks.push_back(label + ":" + text + (blankAllowed ? ":blank" : ""));
-        if (text.empty()) {
-            return blankAllowed ? 0 : refuse(kEntryRequired);
-        }
-        if (xk_unformat_field(9, 0, text) == "109999") {
-            return refuse("bad account");
-        }
-        if (!is_base_acct(text)) {
-            text = xk_format_field(9, 0, xk_unformat_field(9, 0, text));
-        }
-        return 0;
-    }
-    int CheckAmountRange(const std::string& from, const std::string& to) override {
-        amountRanges.push_back(from + ".." + to);
-        return 0;
-    }
-    int CheckRow(const GlmDataFile*, const AccumRangeRowValues& row) override {
-        rows.push_back(row);
-        if (row.from.empty() || row.to.empty() || row.sign.empty() || row.fieldCode.empty()) {
-            return refuse(kEntryRequired);
-        }
-        return 0;
-    }
-    bool PickAccount(const GlmDataFile*, const std::string& start, std::string& picked) override {
-        listerStarts.push_back(start);
-        picked = pickedAccount;
-        return !pickedAccount.empty();
-    }
-    bool PickField(const GlmDataFile*, std::string& description) override {
-        ++fieldChooserRuns;
-        description = pickedField;
-        return !pickedField.empty();
-    }
-
-    std::vector<std::string> accountChecks;
-    std::vector<std::string> amountRanges;
-    std::vector<AccumRangeRowValues> rows;
-    std::vector<std::string> listerStarts;
-    std::string pickedAccount;
-    std::string pickedField;
-    int fieldChooserRuns = 0;
-
-private:
-    static int refuse(const std::string& text) {
-        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return 1;
-    }
-};
+using FakeChecks = accum_test::FakeAccumChecks;
 
 // A company whose accounts are "AA-BBBB" (prefix A of 2, base of 4), with budget types 1 and 3
 // (sections 117 and 119) of the ten defined, and one accumulator "NI".
@@ -136,23 +83,11 @@ protected:
         Stored().push_back(std::make_unique<IOAccumAcctRangeClass>(flag, from, to, op, field, type, offset));
     }
 
-    // Clicks the cell and types `text` over what it holds; each character goes through the key filter.
     void Type(long row, int column, const std::string& text) {
-        source->OnClickCell(row, column);
-        std::string typed;
-        for (char c : text) {
-            if (source->OnChar(c)) {
-                typed += c;
-            }
-        }
-        source->OnEditText(typed);
+        accum_test::type_cell(*source, row, column, text);
     }
-
-    // Types into a cell and leaves it for another cell of the row (Tab; Shift+Tab from the last
-    // column); the move's answer.
     zereMoveResult Enter(long row, int column, const std::string& text) {
-        Type(row, column, text);
-        return source->OnMove(column == C::kOffset ? zereMove::PreviousCell : zereMove::NextCell);
+        return accum_test::enter_cell(*source, row, column, text);
     }
 
     std::string Cell(long row, int column) const { return source->CellValue(row, column); }

@@ -103,3 +103,32 @@ TEST(Text, FitScoreRewardsLongerMatchesAndDropsOnAWrongCharacter) {
     EXPECT_LT(best("INCOME"), best("INCOME "));
     EXPECT_GT(best("INCOME "), best("INCOMEX"));
 }
+
+TEST(StripChar, RemovesTheRunOfTheCharacterAtTheEndsTheModeNames) {
+    struct Case {
+        std::string text;
+        int mode;
+        char c;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"  a b  ", 0, ' ', "a b  "},
+        {"  a b  ", 1, ' ', "  a b"},
+        {"  a b  ", 2, ' ', "a b"},
+        {"  a b  ", 3, ' ', "  a b  "},
+        {"  a b  ", -1, ' ', "  a b  "},
+        {"    ", 2, ' ', ""},
+        {"    ", 0, ' ', ""},
+        {"    ", 1, ' ', ""},
+        {"", 2, ' ', ""},
+        {" \tx\t ", 2, ' ', "\tx\t"},
+        {"--x--", 2, '-', "x"},
+        {"x", 2, ' ', "x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("[" + c.text + "] mode " + std::to_string(c.mode));
+        std::string text = c.text;
+        strip_char(text, c.mode, c.c);
+        EXPECT_EQ(text, c.expected);
+    }
+}
