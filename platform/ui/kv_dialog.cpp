@@ -22,6 +22,7 @@
 #include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
 #include "platform/core/text.h"
+#include "platform/ui/kv_list_box.h"
 #include "platform/ui/qt_text.h"
 
 namespace platform {
@@ -528,6 +529,8 @@ void kvDialog::MapClicked(int id, std::function<void()> handler) {
 void kvDialog::MapSelChange(int id, std::function<void()> handler) {
     if (auto* combo = GetDlgItemAs<QComboBox>(id)) {
         connect(combo, &QComboBox::activated, this, [handler = std::move(handler)] { handler(); });
+    } else if (auto* list = GetDlgItemAs<kvListBox>(id)) {
+        connect(list, &kvListBox::selChange, this, [handler = std::move(handler)] { handler(); });
     }
 }
 

@@ -153,7 +153,7 @@ protected:
 
     // A button clicked by the user (mouse, Space, mnemonic).
     void MapClicked(int id, std::function<void()> handler);
-    // An entry chosen by the user in a combo box.
+    // An entry chosen by the user in a combo box, or a selection the user made in a kvListBox.
     void MapSelChange(int id, std::function<void()> handler);
     // Text edited by the user in an edit or the edit field of a combo box.
     void MapEditChange(int id, std::function<void()> handler);
