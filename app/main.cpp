@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QMainWindow>
 
 #include <iostream>
 #include <string>
@@ -8,8 +7,9 @@
 #include "app/zv_app.h"
 #include "model/library_entry.h"
 #include "model/library_version.h"
-#include "platform/core/message_box.h"
-#include "platform/ui/message_box_qt.h"
+#include "platform/ui/common_commands_ui.h"
+#include "platform/ui/kv_app_frame.h"
+#include "platform/ui/kv_splash_screen.h"
 
 namespace {
 
@@ -58,12 +58,19 @@ int main(int argc, char** argv) {
         if (zv.InitInstance() == 0) {
             status = zv.ExitCode();
         } else {
-            platform::setMessageBoxPresenter(platform::qtMessageBoxPresenter());
-            QMainWindow frame;
-            frame.setWindowTitle(QStringLiteral("Statements"));
+            platform::installInteractiveServices();
+            kvSplashScreen::Show();
+            kvAppFrame frame;
+            frame.setWindowTitle(QString::fromStdString(zv.Name()));
             frame.resize(1000, 700);
-            frame.show();
-            status = QApplication::exec();
+            zv.SetMainWindow(&frame);
+            // No company (the chooser cancelled, or a folder that is none) ends the start quietly.
+            if (zv.InitForeground()) {
+                frame.show();
+                status = QApplication::exec();
+            }
+            kvSplashScreen::Dismiss();
+            zv.SetMainWindow(nullptr);
         }
     }
     zvcommon_library_shutdown();

@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <iostream>
-#include <mutex>
 
 #include "platform/core/command_log.h"
 #include "platform/core/company.h"
-#include "platform/core/message_box.h"
 
 namespace {
-
-std::mutex g_mutex;
-platform::EditHandler g_editHandler;
 
 bool parse_command_id(const std::string& text, unsigned short& id) {
     unsigned value = 0;
@@ -23,31 +18,6 @@ bool parse_command_id(const std::string& text, unsigned short& id) {
     }
     id = static_cast<unsigned short>(value);
     return true;
-}
-
-using CompanyFolderOpener = std::shared_ptr<platform::Company> (*)(const std::string&, std::string*);
-
-// The rest of a run of the Open Company or New Company task once its folder is chosen: an empty
-// folder cancels; otherwise `opener` opens or makes the company there, which becomes the current
-// one, or the task tells why the folder could not be `done` ("opened", "made") and fails.
-void run_company_folder_task(kvTask& task, const std::string& folder, CompanyFolderOpener opener,
-                             const char* done) {
-    if (folder.empty()) {
-        task.SetStatus(kvTaskStatusCancelled);
-        task.End(0);
-        return;
-    }
-    std::string why;
-    std::shared_ptr<platform::Company> company = opener(folder, &why);
-    if (!company) {
-        AfxMessageBox("The company folder " + folder + " could not be " + done + ": " + why,
-                      MB_ICONEXCLAMATION);
-        task.SetStatus(kvTaskStatusEnded);
-        task.End(0);
-        return;
-    }
-    platform::setCurrentCompany(std::move(company));
-    task.End(0);
 }
 
 } // namespace
@@ -131,24 +101,78 @@ int kvMainApp::InitInstance() {
     if (m_commandLine.company.empty()) {
         return 1;
     }
+    return OpenCommandLineCompany() ? 1 : 0;
+}
+
+bool kvMainApp::OpenCommandLineCompany() {
     std::string why;
     std::shared_ptr<platform::Company> company = platform::Company::open(m_commandLine.company, &why);
     if (!company) {
         std::cerr << Name() << ": cannot open the company folder " << m_commandLine.company << ": " << why
                   << "\n";
         m_exitCode = 1;
-        return 0;
+        return false;
     }
     platform::setCurrentCompany(std::move(company));
-    return 1;
+    return true;
+}
+
+bool kvMainApp::InitForeground() {
+    if (!m_commandLine.company.empty()) {
+        if (!platform::currentCompany() && !OpenCommandLineCompany()) {
+            return false;
+        }
+    } else {
+        const std::string folder = platform::chooseCompanyFolder();
+        if (folder.empty() || !platform::openCompanyFolder(folder)) {
+            return false;
+        }
+    }
+    if (MainWindow() != nullptr) {
+        RefreshCompanyCommands();
+    }
+    return true;
 }
 
 void kvMainApp::NewCommonCommands(bool /*withCompanySettings*/) {
-    NewCommand<kvOpenFolderTask>();
+    // File
+    NewCommand<kvUnavailableAction>("Print", 1210);
+    NewCommand<kvFrameworkAction>("Print Setup", kvIdPrintSetup);
+    NewCommand<kvUnavailableAction>("Printouts", 1240);
     NewCommand<kvNewFolderTask>();
-    NewCommand<kvEditAction>("Cut", 2010);
-    NewCommand<kvEditAction>("Copy", 2020);
-    NewCommand<kvEditAction>("Paste", 2030);
+    NewCommand<kvOpenFolderTask>();
+    NewCommand<kvUnavailableAction>("General", 1130);
+    NewCommand<kvUnavailableAction>("File Locations", 1140);
+    NewCommand<kvUnavailableAction>("Custom Descriptions", 1150);
+    NewCommand<kvUnavailableAction>("Custom Fields", 1155);
+    NewCommand<kvFrameworkAction>("Exit", kvIdExit);
+    // Edit
+    NewCommand<kvUnavailableAction>("Undo", 2040);
+    NewCommand<kvUnavailableAction>("Redo", 2050);
+    NewCommand<kvCutAction>();
+    NewCommand<kvCopyAction>();
+    NewCommand<kvPasteAction>();
+    // Tools
+    NewCommand<kvUnavailableAction>("Macros", 7110);
+    NewCommand<kvUnavailableAction>("Background Tasks", 7120);
+    NewCommand<kvUnavailableAction>("Calculator", 7130);
+    NewCommand<kvUnavailableAction>("File Doctor", 7200);
+    NewCommand<kvUnavailableAction>("Customize", 7400);
+    NewCommand<kvUnavailableAction>("Options", 7500);
+    // Window
+    NewCommand<kvFrameworkAction>("Cascade", kvIdCascade);
+    NewCommand<kvFrameworkAction>("Tile", kvIdTile);
+    NewCommand<kvUnavailableAction>("Arrange Icons", 8030);
+    // Help
+    NewCommand<kvUnavailableAction>("Help Topics", 9010);
+    NewCommand<kvUnavailableAction>("What's This?", 9020);
+    NewCommand<kvUnavailableAction>("Services", 9100);
+    NewCommand<kvUnavailableAction>("Release Notes", 9120);
+    NewCommand<kvUnavailableAction>("System Log", 9110);
+    NewCommand<kvUnavailableAction>("Home Page", 9210);
+    NewCommand<kvUnavailableAction>("Users Group", 9220);
+    NewCommand<kvUnavailableAction>("What's New", 9230);
+    NewCommand<kvFrameworkAction>("About", kvIdAbout);
 }
 
 kvAction* kvMainApp::FindAction(unsigned short id) const {
@@ -187,39 +211,3 @@ void kvMainApp::DeleteCommand(kvCommand* command) {
         m_commands.erase(found);
     }
 }
-
-kvOpenFolderTask::kvOpenFolderTask() : kvTask("Open Company", 4, 1110, 0, {}, {}) {}
-
-void kvOpenFolderTask::Start() {
-    kvTask::Start();
-    run_company_folder_task(*this, ChooseFolder(), &platform::Company::open, "opened");
-}
-
-kvNewFolderTask::kvNewFolderTask() : kvTask("New Company", 4, 1100, 0, {}, {}) {}
-
-void kvNewFolderTask::Start() {
-    kvTask::Start();
-    run_company_folder_task(*this, ChooseFolder(), &platform::Company::create, "made");
-}
-
-kvEditAction::kvEditAction(std::string name, unsigned short id) : kvAction(std::move(name), id, 0, 0) {}
-
-void kvEditAction::Invoke() {
-    platform::EditHandler handler;
-    {
-        std::lock_guard lock(g_mutex);
-        handler = g_editHandler;
-    }
-    if (handler) {
-        handler(ID());
-    }
-}
-
-namespace platform {
-
-EditHandler setEditHandler(EditHandler handler) {
-    std::lock_guard lock(g_mutex);
-    return std::exchange(g_editHandler, std::move(handler));
-}
-
-} // namespace platform

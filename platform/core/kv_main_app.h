@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/app_context.h"
+#include "platform/core/common_commands.h"
 #include "platform/core/kv_command.h"
 #include "platform/core/kv_task.h"
 
@@ -51,9 +52,14 @@ public:
     // 0 when it cannot be opened (told on standard error; the exit status becomes 1).
     virtual int InitInstance();
 
-    // The framework's common commands: Open Company (1110), New Company (1100) and the edit
-    // actions Cut (2010), Copy (2020) and Paste (2030). `withCompanySettings` is the framework's and
-    // not looked at.
+    // The interactive start once the main frame exists: with --company that company is current (as
+    // InitInstance opened it); without it the Open Company chooser runs and the chosen company
+    // becomes current. False ends the start: the chooser cancelled, or a folder that is no company.
+    // With a company current and a main frame, RefreshCompanyCommands runs.
+    virtual bool InitForeground();
+
+    // The framework's common commands of the main menu (platform/core/common_commands.h), in menu
+    // order. `withCompanySettings` is the framework's and not looked at.
     void NewCommonCommands(bool withCompanySettings);
     kvAction* FindAction(unsigned short id) const;
 
@@ -65,6 +71,14 @@ public:
     // other status (2 cancelled, 3 failed) to 1. A missing task, or a run that did not end exactly
     // once, is a failure. The exit status is also kept (ExitCode()).
     int RunTask(unsigned short id);
+
+    // The company hooks: the framework calls RefreshCompanyCommands once the main frame exists and a
+    // company is current, and ResetCompanyCommands after Open Company made another company current.
+    // ResetCompanyCommandsFor belongs to the framework's company-settings commands, which are not
+    // built: nothing calls it. The base does nothing.
+    virtual void RefreshCompanyCommands() {}
+    virtual void ResetCompanyCommands() {}
+    virtual void ResetCompanyCommandsFor(const std::string& folder) { static_cast<void>(folder); }
 
     int ExitCode() const { return m_exitCode; }
     void SetExitCode(int code) { m_exitCode = code; }
@@ -80,43 +94,10 @@ public:
     void DeleteCommand(kvCommand* command);
 
 private:
+    // Opens the company of --company and makes it current; false when it is no company.
+    bool OpenCommandLineCompany();
+
     kvCommandLine m_commandLine;
     std::vector<std::unique_ptr<kvCommand>> m_commands;
     int m_exitCode = 0;
 };
-
-// The framework's Open Company (1110) and New Company (1100) tasks: the folder comes from
-// ChooseFolder, which the desktop program's chooser provides; an empty choice cancels.
-class kvOpenFolderTask : public kvTask {
-public:
-    kvOpenFolderTask();
-    void Start() override;
-
-protected:
-    virtual std::string ChooseFolder() { return {}; }
-};
-
-class kvNewFolderTask : public kvTask {
-public:
-    kvNewFolderTask();
-    void Start() override;
-
-protected:
-    virtual std::string ChooseFolder() { return {}; }
-};
-
-// The framework's edit actions: each hands its id to the edit handler of the user interface (the
-// control that has the focus cuts, copies or pastes); nothing happens while none is installed.
-class kvEditAction : public kvAction {
-public:
-    kvEditAction(std::string name, unsigned short id);
-    void Invoke() override;
-};
-
-namespace platform {
-
-using EditHandler = std::function<void(unsigned short commandId)>;
-// Installs the edit handler (an empty one removes it); returns the one it replaces.
-EditHandler setEditHandler(EditHandler handler);
-
-} // namespace platform

@@ -1,9 +1,11 @@
 #include "platform/ui/kv_mdi_child_frame.h"
 
+#include <QEvent>
 #include <QMdiArea>
 #include <QVBoxLayout>
 
 #include "platform/core/app_context.h"
+#include "platform/ui/doc_template.h"
 #include "platform/ui/qt_text.h"
 
 kvMDIChildFrame::kvMDIChildFrame(QWidget* parent) : QMdiSubWindow(parent) {
@@ -40,7 +42,28 @@ void kvMDIChildFrame::MDIActivate() {
 }
 
 void kvMDIChildFrame::DestroyWindow() {
-    close();
+    DetachViews();
+    hide();
+    if (mdiArea() != nullptr) {
+        mdiArea()->removeSubWindow(this);
+    }
+    deleteLater();
+}
+
+bool kvMDIChildFrame::event(QEvent* event) {
+    const bool handled = QMdiSubWindow::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted()) {
+        DetachViews();
+    }
+    return handled;
+}
+
+void kvMDIChildFrame::DetachViews() {
+    for (CView* view : findChildren<CView*>()) {
+        if (CDocument* document = view->GetDocument(); document != nullptr) {
+            document->RemoveView(view);
+        }
+    }
 }
 
 void kvMDIChildFrame::AddBar(QWidget* bar) {

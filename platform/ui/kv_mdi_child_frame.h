@@ -23,7 +23,9 @@ public:
     void ShowMaximized();
     // Makes this frame the current child of its MDI area.
     void MDIActivate();
-    // Closes and deletes the frame.
+    // Destroys the frame without asking it (its close handler does not run): its views leave their
+    // documents at once (a document with no view left goes with them), the frame is hidden and
+    // deleted when control returns to the event loop.
     void DestroyWindow();
 
     // Adds a bar above the view (bars stack in the order they are added).
@@ -38,7 +40,13 @@ public:
 protected:
     kvUpdateTable& UpdateHandlers() { return m_updates; }
 
+    // A close that the frame's close handler accepts takes the views off their documents at once,
+    // so that no document is found open in a frame that is going.
+    bool event(QEvent* event) override;
+
 private:
+    void DetachViews();
+
     QWidget* m_content = nullptr;
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_view = nullptr;

@@ -73,7 +73,12 @@ TEST_F(ZVApp, TheFirstWordChoosesTheStart) {
         bool groups;
         std::vector<unsigned short> commands;
     };
-    const std::vector<unsigned short> common{1110, 1100, 2010, 2020, 2030};
+    // What the framework's own start registers (its list is checked in the platform's tests).
+    const std::vector<unsigned short> common = [] {
+        kvMainApp framework("zv", "ZV", "1", "");
+        framework.NewCommonCommands(false);
+        return platform::registeredCommandIds();
+    }();
     const Case cases[] = {
         {{"createdesigns"}, 0, true, false, {1011}},
         {{"CREATEDESIGNS", "CreatePrefixGroups"}, 0, true, false, {1011}},

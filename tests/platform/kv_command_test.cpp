@@ -8,6 +8,7 @@
 #include "platform/core/company.h"
 #include "platform/core/kv_main_app.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/scripted_chooser.h"
 #include "tests/support/scripted_message_box.h"
 #include "tests/support/temp_company.h"
 
@@ -110,64 +111,69 @@ TEST(CommandRegistry, CommonCommandsAreTheAppsUntilDeleted) {
     std::optional<kvMainApp> app;
     app.emplace("zv", "ZV", "1", "");
     app->NewCommonCommands(false);
-    EXPECT_EQ(platform::registeredCommandIds(), (std::vector<unsigned short>{1110, 1100, 2010, 2020, 2030}));
+    const std::vector<unsigned short> ids = platform::registeredCommandIds();
+    // Menu order: File, Edit, Tools, Window, Help.
+    EXPECT_EQ(
+        ids, (std::vector<unsigned short>{1210, 1230, 1240, 1100, 1110, 1130, 1140, 1150, 1155, 1999, 2040,
+                                          2050, 2010, 2020, 2030, 7110, 7120, 7130, 7200, 7400, 7500, 8010,
+                                          8020, 8030, 9010, 9020, 9100, 9120, 9110, 9210, 9220, 9230, 9999}));
     ASSERT_NE(app->FindTask(1110), nullptr);
     ASSERT_NE(app->FindTask(1100), nullptr);
     ASSERT_NE(app->FindAction(2030), nullptr);
     app->DeleteCommand(app->FindTask(1110));
     EXPECT_EQ(app->FindTask(1110), nullptr);
-    std::vector<unsigned short> edits;
-    const platform::EditHandler previous =
-        platform::setEditHandler([&edits](unsigned short id) { edits.push_back(id); });
+
+    // The window commands go to the handler the user interface installs; without one they are off.
+    class RecordingHandler : public platform::CommonCommandHandler {
+    public:
+        std::vector<unsigned short> invoked;
+        bool IsEnabled(unsigned short id) const override { return id != 2020; }
+        void Invoke(unsigned short id) override { invoked.push_back(id); }
+    };
+    EXPECT_FALSE(app->FindAction(2010)->IsEnabled());
+    RecordingHandler handler;
+    platform::CommonCommandHandler* previous = platform::setCommonCommandHandler(&handler);
+    EXPECT_TRUE(app->FindAction(2010)->IsEnabled());
+    EXPECT_FALSE(app->FindAction(2020)->IsEnabled());
     app->FindAction(2010)->Invoke();
-    app->FindAction(2030)->Invoke();
-    platform::setEditHandler(previous);
-    EXPECT_EQ(edits, (std::vector<unsigned short>{2010, 2030}));
+    app->FindAction(1999)->Invoke();
+    platform::setCommonCommandHandler(previous);
+    EXPECT_EQ(handler.invoked, (std::vector<unsigned short>{2010, 1999}));
     app.reset();
     EXPECT_TRUE(platform::registeredCommandIds().empty());
 }
 
-// The folder tasks take the folder their chooser gives; no choice cancels.
-TEST(CommandRegistry, TheFolderTasksOpenOrMakeTheChosenCompany) {
-    class ChosenOpen : public kvOpenFolderTask {
-    public:
-        std::string folder;
-
-    protected:
-        std::string ChooseFolder() override { return folder; }
-    };
-    class ChosenNew : public kvNewFolderTask {
-    public:
-        std::string folder;
-
-    protected:
-        std::string ChooseFolder() override { return folder; }
-    };
+// Open Company takes the folder its chooser gives; no choice cancels, a folder that is no company
+// fails and leaves the current one. New Company is never enabled and makes nothing.
+TEST(CommandRegistry, TheFolderTasksOpenTheChosenCompanyAndNeverMakeOne) {
     testsupport::TempCompany existing;
     testsupport::TempDir place;
     testsupport::ScriptedMessageBox boxes;
+    testsupport::ScriptedChooser chooser;
     {
-        ChosenNew make;
+        kvNewFolderTask make;
+        EXPECT_FALSE(make.IsEnabled());
         make.Start();
-        EXPECT_EQ(make.GetStatus(), kvTaskStatusCancelled);
-        make.folder = place.file("made");
-        make.Start();
-        EXPECT_EQ(make.GetStatus(), kvTaskStatusNone);
-        ASSERT_TRUE(platform::currentCompany());
-        EXPECT_EQ(platform::currentCompany()->folder(), place.file("made"));
+        EXPECT_EQ(make.GetStatus(), kvTaskStatusEnded);
+        EXPECT_EQ(make.EndCount(), 1);
+        EXPECT_TRUE(chooser.asked().empty());
     }
     {
-        ChosenOpen open;
-        open.folder = existing.folder();
+        kvOpenFolderTask open;
+        chooser.cancel();
         open.Start();
-        EXPECT_EQ(open.GetStatus(), kvTaskStatusNone);
+        EXPECT_EQ(open.GetStatus(), kvTaskStatusCancelled);
         EXPECT_EQ(platform::currentCompany()->folder(), existing.folder());
-        open.folder = place.file("nothing here");
+        chooser.choose(place.file("nothing here"));
         boxes.answer(IDOK);
         open.Start();
         EXPECT_EQ(open.GetStatus(), kvTaskStatusEnded);
         EXPECT_EQ(open.EndCount(), 1);
         EXPECT_EQ(platform::currentCompany()->folder(), existing.folder());
+        ASSERT_EQ(chooser.asked().size(), 2U);
+        EXPECT_EQ(chooser.asked()[0].title, "Open Company");
+        EXPECT_EQ(chooser.asked()[0].kind, platform::ChooserKind::Folder);
+        EXPECT_EQ(chooser.asked()[0].folder, existing.folder());
     }
 }
 
