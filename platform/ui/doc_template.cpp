@@ -18,6 +18,11 @@ CDocument::~CDocument() {
     }
 }
 
+bool CDocument::OnNewDocument() {
+    m_modified = false;
+    return true;
+}
+
 void CDocument::SetTitle(const std::string& title) {
     m_title = title;
     UpdateFrameTitles();

@@ -38,6 +38,9 @@ public:
     // frames show it, each shows the title followed by ":1", ":2"... in the order of the views.
     virtual void SetTitle(const std::string& title);
 
+    // A new, empty document's set-up; the base clears the modified flag and succeeds.
+    virtual bool OnNewDocument();
+
     virtual bool IsModified() const { return m_modified; }
     void SetModifiedFlag(bool modified = true) { m_modified = modified; }
 
