@@ -141,6 +141,10 @@ void BFitListCtrl::keyPressEvent(QKeyEvent* event) {
 
 void BFitListCtrl::mousePressEvent(QMouseEvent* event) {
     QTreeWidget::mousePressEvent(event);
+    // A list that takes several rows keeps the selection the click made (Ctrl and Shift extend it).
+    if (selectionMode() != QAbstractItemView::SingleSelection) {
+        return;
+    }
     const int row = RowAt(event->position().toPoint());
     if (row >= 0) {
         SelectRow(row);

@@ -9,7 +9,8 @@
 
 // The two-column list of the choosers (name and description) with type-ahead: typed characters
 // select the row whose name fits them best (BestFitSearch), and the status bar's first pane shows
-// "Find: " and what was typed. A click selects the row under the mouse; a double click also
+// "Find: " and what was typed. A click selects the row under the mouse (a list that takes several
+// rows leaves the selection to the click, so Ctrl and Shift extend it); a double click also
 // remembers that row's name and position for the dialog, which ends on it.
 class BFitListCtrl : public QTreeWidget {
     Q_OBJECT
