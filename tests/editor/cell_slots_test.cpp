@@ -9,6 +9,7 @@
 #include "editor/amount_instr.h"
 #include "editor/column_instr.h"
 #include "editor/design_model.h"
+#include "editor/instr.h"
 #include "editor/total_instr.h"
 #include "tests/support/design_builder.h"
 
@@ -182,6 +183,38 @@ TEST(TotalLinks, FollowTheirLinesAndColumns) {
     EXPECT_TRUE(total.LineLinks().empty());
     for (int cell = 0; cell < total.SlotCount(); ++cell) {
         EXPECT_TRUE(total.CellLinks(cell).empty());
+    }
+}
+
+// A detached line hands over its record with every part the record's list holds: the record can
+// outlive the line and is written as it was read.
+TEST(DetachIOInstr, HandsOverTheRecordWithItsParts) {
+    testsupport::DesignBuilder b;
+    b.Column({{"ATITLE", 0, 2000}, {"ACRACT", 3000, 1000}, {"ACRBAL", 4500, 1000}})
+        .Amount({}, CellContributions(5))
+        .Total({}, CellContributions(1))
+        .Text({testsupport::ChunkSpec::Head(0), testsupport::ChunkSpec::Head(2),
+               testsupport::ChunkSpec::Literal("kept"), testsupport::ChunkSpec::Head(1)});
+    std::unique_ptr<IOStmtDes> design = b.Take();
+    std::vector<std::string> bytes;
+    for (const std::unique_ptr<IOInstrClass>& record : design->m_body) {
+        bytes.push_back(testsupport::record_bytes(*record));
+    }
+    IOStmtDes::InstrList records;
+    {
+        DesignModel::Lines lines;
+        for (const std::unique_ptr<IOInstrClass>& record : design->m_body) {
+            lines.push_back(DesignModel::CreateInstr(record.get(), lines));
+        }
+        empty_without_deleting(design->m_body);
+        for (const std::unique_ptr<Instr>& line : lines) {
+            records.emplace_back(line->DetachIOInstr());
+            EXPECT_EQ(line->GetIOInstr(), nullptr);
+        }
+    }
+    ASSERT_EQ(records.size(), bytes.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(testsupport::record_bytes(*records[i]), bytes[i]) << i;
     }
 }
 
