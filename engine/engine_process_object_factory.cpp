@@ -1,5 +1,6 @@
 #include "engine/engine_process_object_factory.h"
 
+#include "engine/amount_instr_class.h"
 #include "engine/blank_instr_class.h"
 #include "engine/column_instr_class.h"
 #include "engine/image_instr_class.h"
@@ -9,10 +10,6 @@
 #include "engine/total_instr_class.h"
 
 namespace {
-
-ProcessObjectPtr make_base_instr() {
-    return adopt_process_object(std::make_unique<InstrClass>());
-}
 
 class TextBuilder final : public TextInstrBuilder {
 public:
@@ -43,14 +40,17 @@ private:
     std::unique_ptr<ColumnInstrClass> m_object = std::make_unique<ColumnInstrClass>();
 };
 
-class BaseAmountBuilder final : public AmountInstrBuilder {
+class AmountBuilder final : public AmountInstrBuilder {
 public:
-    void AddAcctRange(IOAcctRangeClass& /*range*/) override {}
-    void AddAmountCell(IOAmountCellClass& /*cell*/) override {}
-    void AddAmountCellAcctRange(IOAcctRangeClass& /*range*/) override {}
-    void AddAmountCellTotalID(IOTotalIDClass& /*id*/) override {}
-    void AddTotalID(IOTotalIDClass& /*id*/) override {}
-    ProcessObjectPtr Finish() override { return make_base_instr(); }
+    void AddAcctRange(IOAcctRangeClass& range) override { m_object->AddRange(&range); }
+    void AddAmountCell(IOAmountCellClass& cell) override { m_object->AddCell(&cell); }
+    void AddAmountCellAcctRange(IOAcctRangeClass& range) override { m_object->AddCellRange(&range); }
+    void AddAmountCellTotalID(IOTotalIDClass& id) override { m_object->AddCellLink(&id); }
+    void AddTotalID(IOTotalIDClass& id) override { m_object->AddLink(&id); }
+    ProcessObjectPtr Finish() override { return adopt_process_object(std::move(m_object)); }
+
+private:
+    std::unique_ptr<AmountInstrClass> m_object = std::make_unique<AmountInstrClass>();
 };
 
 // Registers the factory as soon as the library is loaded, before any design is read.
@@ -86,7 +86,7 @@ std::unique_ptr<ColumnInstrBuilder> EngineProcessObjectFactory::BeginColumnInstr
 }
 
 std::unique_ptr<AmountInstrBuilder> EngineProcessObjectFactory::BeginAmountInstrClass() {
-    return std::make_unique<BaseAmountBuilder>();
+    return std::make_unique<AmountBuilder>();
 }
 
 void EngineProcessObjectFactory::SetIOInstr(InstrClass& object, IOInstrClass* record) {

@@ -3,9 +3,8 @@
 #include "model/process_object_factory.h"
 
 // The engine's print-object factory, registered with the stored records when the library loads.
-// Page Break, Image, Blank, Column, Text and Total records get their own print objects. Amount
-// records get the base InstrClass for now (it prints "Instruction"); its builder takes their parts
-// and keeps none of them (seam for the print object that comes with that instruction).
+// Every kind of record gets its own print object; the Amount builder hands the print object the
+// record's ranges, cells and links in the record's order.
 class EngineProcessObjectFactory final : public ProcessObjectFactory {
 public:
     ProcessObjectPtr MakePageBreakClass() override;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "engine/amount_instr_class.h"
 #include "engine/blank_instr_class.h"
 #include "engine/column_instr_class.h"
 #include "engine/engine_process_object_factory.h"
 #include "engine/image_instr_class.h"
 #include "engine/page_break_class.h"
 #include "engine/report.h"
+#include "engine/stmt_des.h"
 #include "engine/text_instr_class.h"
 #include "engine/total_instr_class.h"
 #include "model/io_amount_instr_class.h"
@@ -85,23 +87,48 @@ TEST(EngineProcessObjectFactory, RecordsBuildTheirPrintObjects) {
     EXPECT_EQ(totalObject->GetLinks()[0]->GetRecord(), total.m_totalIDs[0].get());
 }
 
-TEST(EngineProcessObjectFactory, InstructionsWithoutTheirOwnPrintObjectPrintThePlaceholder) {
+TEST(EngineProcessObjectFactory, AmountRecordsGetTheirPrintObjectWithRangesCellsAndLinks) {
     IOAmountInstrClass amount;
-    IOInstrClass* records[] = {&amount};
-    for (IOInstrClass* record : records) {
-        SCOPED_TRACE(record->InstrType());
-        ProcessObjectPtr object = record->CreateProcessObject();
-        ASSERT_NE(object, nullptr);
-        engine_process_object_factory().SetIOInstr(*object, record);
-        RecordingPrinter printer;
-        {
-            Report report(printer.Number());
-            report.SetFont(xpf_font_default(printer.Number()));
-            object->Print(nullptr, nullptr, nullptr, &report);
+    amount.m_acctRanges.push_back(std::make_unique<IOAcctRangeClass>(0, "1000", "1999"));
+    amount.m_acctRanges.push_back(std::make_unique<IOAcctRangeClass>(1, "101000", "102000"));
+    for (int c = 0; c < 2; ++c) {
+        auto cell = std::make_unique<IOAmountCellClass>();
+        for (int l = 0; l <= c; ++l) {
+            cell->m_acctRanges.push_back(std::make_unique<IOAcctRangeClass>(0, "3000", "3999"));
+            cell->m_totalIDs.push_back(std::make_unique<IOTotalIDClass>(3, 0, 0, 1.0));
         }
-        const std::vector<std::string> expected = {"page 1 portrait", "line 2000+160 Instruction"};
-        EXPECT_EQ(printer.Events(), expected);
+        amount.m_amountCells.push_back(std::move(cell));
     }
+    amount.m_totalIDs.push_back(std::make_unique<IOTotalIDClass>(4, 0, 0, 1.0));
+    ProcessObjectPtr object = amount.CreateProcessObject();
+    engine_process_object_factory().SetIOInstr(*object, &amount);
+    auto* amountObject = dynamic_cast<AmountInstrClass*>(object.get());
+    ASSERT_NE(amountObject, nullptr);
+    EXPECT_EQ(amountObject->GetIOInstr(), &amount);
+    ASSERT_EQ(amountObject->GetRanges().size(), 2u);
+    EXPECT_EQ(amountObject->GetRanges()[1]->GetRecord(), amount.m_acctRanges[1].get());
+    ASSERT_EQ(amountObject->GetCells().size(), 2u);
+    for (std::size_t c = 0; c < 2; ++c) {
+        const AmountCellClass& cell = *amountObject->GetCells()[c];
+        EXPECT_EQ(cell.GetRecord(), amount.m_amountCells[c].get());
+        ASSERT_EQ(cell.GetRanges().size(), c + 1);
+        EXPECT_EQ(cell.GetRanges()[c]->GetRecord(), amount.m_amountCells[c]->m_acctRanges[c].get());
+        ASSERT_EQ(amountObject->GetCellLinks(static_cast<short>(c))->size(), c + 1);
+    }
+    ASSERT_EQ(amountObject->GetLinks().size(), 1u);
+    EXPECT_EQ(amountObject->GetLinks()[0]->GetRecord(), amount.m_totalIDs[0].get());
+
+    // Above any Column instruction it prints only that it has no columns, in the report's font.
+    RecordingPrinter printer;
+    {
+        Report report(printer.Number());
+        report.SetFont(xpf_font_default(printer.Number()));
+        StmtDes design;
+        object->Print(&design, nullptr, nullptr, &report);
+    }
+    const std::vector<std::string> expected = {"page 1 portrait",
+                                               "line 2000+160 Amount Instruction -- Columns undefined"};
+    EXPECT_EQ(printer.Events(), expected);
 }
 
 TEST(EngineProcessObjectFactory, PrintObjectsKeepOnlyTheirOwnKindOfRecord) {
