@@ -80,12 +80,23 @@ bool kept_out(AmountInstrClass* amount, double value, bool credit) {
     return test != NeverPrint && !print_test_passes(test, value, credit);
 }
 
+// A key without its suffix, blank-padded to the width of `full`: keys of one width order by their
+// text, while a shorter key orders before every key of the full width.
+std::string blank_suffix(std::string key, const std::string& full) {
+    if (key.size() < full.size()) {
+        key.resize(full.size(), ' ');
+    }
+    return key;
+}
+
 // The first account at or after the base part (with an empty suffix) under the account's prefixes,
 // when it has the same base part: its title, else empty. The cursor goes back to the account.
 std::string first_title_of_base(AccountCursor& cursor, const std::string& account) {
     const std::string base = get_account_base_part(account);
-    cursor.SetAccount(build_acct_key(get_account_a_prefix(account), get_account_b_prefix(account),
-                                     get_account_c_prefix(account), base, ""));
+    cursor.SetAccount(
+        blank_suffix(build_acct_key(get_account_a_prefix(account), get_account_b_prefix(account),
+                                    get_account_c_prefix(account), base, ""),
+                     account));
     std::string title;
     if (cursor.FetchGE(false) == kvioStatus::OK &&
         platform::equalsNoCase(get_account_base_part(cursor.GetAccount()), base)) {
@@ -99,7 +110,7 @@ std::string first_title_of_base(AccountCursor& cursor, const std::string& accoun
 // The same lookup among the base accounts.
 std::string first_base_title(const std::string& account, const GeneralPrintInfo* job) {
     const std::string base = get_account_base_part(account);
-    BaseAccountCursor cursor(kvAlpha(build_base_acct_key(base, "")),
+    BaseAccountCursor cursor(kvAlpha(blank_suffix(build_base_acct_key(base, ""), get_base_account(account))),
                              job != nullptr ? job->m_glm_file.get() : nullptr);
     if (cursor.FetchGE(false) == kvioStatus::OK &&
         platform::equalsNoCase(get_base_account_base_part(cursor.GetAccount()), base)) {

@@ -449,18 +449,19 @@ private:
             return m_valid ? n - d : 0.0;
         }
         if (code == k.ytd_year_ago) {
-            const std::function<double()> zero = [] { return 0.0; };
+            // Rolled back past the current period there is no alternate base: like its two parts
+            // (the net and the debits year to date a year ago), the amount cannot be computed.
             const std::function<double()> debit = [&] {
                 return k.cash ? a.GetCashDebitYTD1YrAgo() : a.GetAccrDebitYTD1YrAgo();
             };
             const std::function<double()> net = [&] {
                 return k.cash ? a.GetCashYTDNet1YrAgo() : a.GetAccrYTDNet1YrAgo();
             };
-            const double d = rolled_back_amount(debit, &zero, k.debit_year_ago, r);
+            const double d = rolled_back_amount(debit, nullptr, k.debit_year_ago, r);
             if (!m_valid) {
                 return 0.0;
             }
-            const double n = rolled_back_amount(net, &zero, k.net_year_ago, r);
+            const double n = rolled_back_amount(net, nullptr, k.net_year_ago, r);
             return n - d;
         }
         if (code == k.end_year_ago) {
@@ -471,8 +472,9 @@ private:
             auto end = [&](std::uint16_t years) {
                 return k.cash ? a.GetCashEndBalanceXYrsAgo(years) : a.GetAccrEndBalanceXYrsAgo(years);
             };
+            // The income-statement accounts (types 7 to 10) start each fiscal year again.
             const auto type = a.GetAccountType();
-            if (type == 8 || type == 9 || type == 10) {
+            if (type >= 7 && type <= 10) {
                 return end(1) - e;
             }
             const double two_years = end(2);

@@ -10,6 +10,8 @@
 #include <QImage>
 
 #include "model/column_types.h"
+#include "model/io_acct_range_class.h"
+#include "model/io_amount_instr_class.h"
 #include "model/io_blank_instr_class.h"
 #include "model/io_column_instr_class.h"
 #include "model/io_image_instr_class.h"
@@ -292,6 +294,57 @@ std::unique_ptr<IOInstrClass> total(Attributes& a) {
     return record;
 }
 
+// The pieces of a comma-separated list.
+std::vector<std::string> pieces_of(const std::string& text) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    while (from <= text.size() && !text.empty()) {
+        const std::size_t comma = text.find(',', from);
+        pieces.push_back(text.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) {
+            break;
+        }
+        from = comma + 1;
+    }
+    return pieces;
+}
+
+// An Amount instruction: its account ranges, how it prints and the Totals its whole line feeds.
+std::unique_ptr<IOInstrClass> amount(Attributes& a) {
+    auto record = std::make_unique<IOAmountInstrClass>();
+    static const std::map<std::string, std::pair<short, short>> itemizations = {
+        {"summarize", {IOAmountInstrClass::Summarize, IOAmountInstrClass::ItemizeAtBaseAccount}},
+        {"base", {IOAmountInstrClass::Itemize, IOAmountInstrClass::ItemizeAtBaseAccount}},
+        {"suffix", {IOAmountInstrClass::Itemize, IOAmountInstrClass::ItemizeAtSuffix}}};
+    const std::string itemize = a.Text("itemize", "summarize");
+    const auto it = itemizations.find(itemize);
+    if (it == itemizations.end()) {
+        refuse(a.Line(), "unknown itemization \"" + itemize + "\"");
+    }
+    record->SetItemizationFlag(it->second.first);
+    record->SetItemizationType(it->second.second);
+    record->SetSummarizationTitle(spaced(a.Text("title", "")));
+    record->SetTitleStartingPos(static_cast<unsigned short>(a.Number("title-pos", 0)));
+    record->SetPrintTest(static_cast<short>(a.Number("test", AlwaysPrint)));
+    record->SetReverseSign(a.YesNo("reverse", false) ? 1 : 0);
+    for (const auto& [key, flag] : {std::pair<const char*, short>{"base", IOAcctRangeClass::BaseAccounts},
+                                    std::pair<const char*, short>{"full", IOAcctRangeClass::FullAccounts}}) {
+        for (const std::string& range : pieces_of(a.Text(key, ""))) {
+            const std::size_t colon = range.find(':');
+            if (colon == std::string::npos) {
+                refuse(a.Line(), "a range is <from>:<to>, not \"" + range + "\"");
+            }
+            record->m_acctRanges.push_back(
+                std::make_unique<IOAcctRangeClass>(flag, range.substr(0, colon), range.substr(colon + 1)));
+        }
+    }
+    for (const std::string& target : pieces_of(a.Text("link", ""))) {
+        record->m_totalIDs.push_back(std::make_unique<IOTotalIDClass>(
+            static_cast<unsigned short>(number_of(target, a.Line())), 0, 0, 1.0));
+    }
+    return record;
+}
+
 using Builder = std::function<std::unique_ptr<IOInstrClass>(Attributes&)>;
 
 const std::map<std::string, Builder>& builders() {
@@ -299,6 +352,7 @@ const std::map<std::string, Builder>& builders() {
         {"blank", blank},           {"page-break", page_break},
         {"image", image},           {"column", column_instruction},
         {"text", text_instruction}, {"total", total},
+        {"amount", amount},
     };
     return kinds;
 }

@@ -26,6 +26,10 @@ class IOStmtDes;
 //     total       title= title-pos= title2= title2-pos= ('_' stands for a blank in the titles)
 //                 before=<yes|no> after=<none|single|double> offset= (thousandths)
 //                 conditional=<yes|no>
+//     amount      itemize=<summarize|base|suffix> title= title-pos= ('_' stands for a blank)
+//                 test=<print test 0-6> reverse=<yes|no> base=<from>:<to>,... full=<from>:<to>,...
+//                 (unformatted base or full accounts) link=<body line>,... (0-based lines of the
+//                 Totals the whole line feeds)
 //   column [key=value ...]            a column of the body's last Column instruction:
 //                 field=<GL field code> type=<units|currency|percent|ratio> just=<left|center|right>
 //                 (headings and contents) start= width= (thousandths) drawline=<yes|no>

@@ -142,7 +142,11 @@ TEST(GlFieldValue, DerivedCreditAmounts) {
          30003 + 30002 + 30001 - (900006 - 40000),
          {"CashDebitYTD", "CashDebitAct(0)", "CashAct(1)", "CashAct(2)", "CashAct(3)"}},
         {"CYTDY1", 4, false, 0, true, 800005 - 800007, {"AccrDebitYTD1YrAgo", "AccrYTDNet1YrAgo"}},
-        {"CYTDY1", 4, false, 5, true, -10017 + 20017, {"AccrDebitAct(17)", "AccrAct(17)"}},
+        // Rolled back past the current period, like its parts ANTYD1 and ADYTDY1.
+        {"CYTDY1", 4, false, 5, false, 0, {}},
+        {"CCYTDY1", 4, false, 5, false, 0, {}},
+        {"ANTYD1", 4, false, 5, false, 0, {}},
+        {"ADYTDY1", 4, false, 5, false, 0, {}},
         {"CACT", 6, false, 0, true, -10000, {"AccrAct(0)", "AccrDebitAct(0)"}},
         {"CP2", 6, false, 1, true, -10000, {"AccrAct(3)", "AccrDebitAct(3)"}},
         {"CY1P2", 6, false, 0, true, -10000, {"AccrAct(15)", "AccrDebitAct(15)"}},
@@ -162,7 +166,15 @@ TEST(GlFieldValue, DerivedCreditAmounts) {
 }
 
 TEST(GlFieldValue, EndingCreditsOneYearAgoByAccountType) {
-    run({{"CENDY1", 4, false, 0, true, 600001 - 800008, {"AccrDebitEnd1YrAgo", "AccrEndBalance(1)"}}}, 9);
+    // The income-statement types, revenue (7) among them, restart each year: the ending balance a
+    // year ago less the ending debits a year ago.
+    for (unsigned short type : {7, 9, 10}) {
+        SCOPED_TRACE(type);
+        run({{"CENDY1", 4, false, 0, true, 600001 - 800008, {"AccrDebitEnd1YrAgo", "AccrEndBalance(1)"}}},
+            type);
+        run({{"CCENDY1", 4, false, 0, true, 700001 - 900008, {"CashDebitEnd1YrAgo", "CashEndBalance(1)"}}},
+            type);
+    }
     run({{"CCENDY1",
           4,
           false,
