@@ -4,9 +4,7 @@
 #include <vector>
 
 #include <QApplication>
-#include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include "app/prefixes_dlg.h"
 #include "gl/account_keys.h"
@@ -299,33 +297,21 @@ TEST_F(PrefixRules, ModeFromTheGroup) {
     EXPECT_FALSE(single.GetPartnerStatement());
 }
 
-// The dialog with a grid in its place and a button beside it.
-class GridPrefixesDlg : public PrefixesDlg {
-public:
-    explicit GridPrefixesDlg(GlmDataFile* file) : PrefixesDlg(nullptr, 1290, nullptr, file) {
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(AddControl(1370, new QWidget(this)));
-        button = AddControl(1040, new QPushButton("&List...", this));
-        layout->addWidget(button);
-        resize(400, 300);
-    }
-    QPushButton* button;
-};
-
 // A refusal hands the focus to the grid before its box shows.
 TEST_F(PrefixRules, RefusalFocusesTheGridFirst) {
     PrefixDlgLedger ledger(two_levels());
     zereStringMemDataSource source(zereRows{}, std::vector<std::string>{"Division"},
                                    std::vector<std::string>{""}, "", true);
-    auto dialog = std::make_unique<GridPrefixesDlg>(ledger.Glm());
+    auto dialog = std::make_unique<PrefixesDlg>(nullptr, 1290, nullptr, ledger.Glm());
     auto* grid = new zereGridWnd(
         dialog.get(), 1370, zereGridAttribs(STD_GRID_STYLE, STD_GRIDCOL_STYLE, STD_GRIDROW_STYLE), &source);
     dialog->SetGrid(grid);
     dialog->show();
     dialog->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
-    dialog->button->setFocus();
-    ASSERT_EQ(QApplication::focusWidget(), dialog->button);
+    QWidget* button = dialog->GetDlgItem(PrefixesDlg::kIdList);
+    button->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), button);
 
     QWidget* focusAtBox = nullptr;
     const platform::MessageBoxAnswerer previous =
