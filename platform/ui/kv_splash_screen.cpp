@@ -3,6 +3,7 @@
 #include <memory>
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -69,7 +70,10 @@ void kvSplashScreen::Dismiss() {
 }
 
 bool kvSplashScreen::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Show && qobject_cast<kvAppFrame*>(watched) != nullptr) {
+    // A box or chooser of the start (the Open Company chooser) must not open under the splash, which
+    // stays on top: the splash goes as soon as one shows, as it does when the main frame shows.
+    if (event->type() == QEvent::Show &&
+        (qobject_cast<kvAppFrame*>(watched) != nullptr || qobject_cast<QDialog*>(watched) != nullptr)) {
         // Not from inside the event's delivery: the splash goes once the show is done.
         QTimer::singleShot(0, qApp, [] { Dismiss(); });
     }

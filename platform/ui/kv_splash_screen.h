@@ -5,8 +5,8 @@
 #include <QSplashScreen>
 
 // The splash of the interactive start: a small picture with the application's name and version,
-// shown from the start of the start-up until the main frame shows. There is at most one; it is the
-// framework's, so the program keeps no reference to it.
+// shown from the start of the start-up until the main frame, or a dialog of the start, shows. There is at
+// most one; it is the framework's, so the program keeps no reference to it.
 class kvSplashScreen : public QSplashScreen {
     Q_OBJECT
 public:
@@ -14,8 +14,8 @@ public:
     static kvSplashScreen* Show();
     // The splash that is up; null when none is.
     static kvSplashScreen* Current();
-    // Closes and deletes the splash that is up: when the main frame shows, when the event loop ends,
-    // and by a start that ends before its main frame shows.
+    // Closes and deletes the splash that is up: when the main frame or a dialog shows, when the
+    // event loop ends, and by a start that ends before its main frame shows.
     static void Dismiss();
 
     // What the splash shows: the name, then "Version " and the version.

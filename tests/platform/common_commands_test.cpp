@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -319,15 +320,24 @@ TEST_F(CommonCommandsTest, AboutTellsTheNameAndVersionAndExitClosesTheFrame) {
     EXPECT_FALSE(m_frame->isVisible());
 }
 
-TEST_F(CommonCommandsTest, TheSplashGoesWhenTheMainFrameShows) {
+// The splash stays on top: it goes when the main frame shows, and before a dialog of the start (the
+// Open Company chooser) would open under it.
+TEST_F(CommonCommandsTest, TheSplashGoesWhenTheMainFrameOrADialogShows) {
     m_frame->hide();
     kvSplashScreen* splash = kvSplashScreen::Show();
     ASSERT_NE(splash, nullptr);
     EXPECT_EQ(splash->Text(), "zv\nVersion 13.1.24");
     EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(kvSplashScreen::Show(), splash); // one at a time
     m_frame->show();
     QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(kvSplashScreen::Current(), nullptr);
+
+    m_frame->hide();
+    kvSplashScreen::Show();
+    QDialog chooser;
+    chooser.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(kvSplashScreen::Current(), nullptr);
 }
 
