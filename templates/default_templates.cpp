@@ -131,7 +131,10 @@ void add_footer(IOStmtDes& design) {
 // link pointing to a Total added later (below the line that feeds it).
 class BodyBuilder {
 public:
-    BodyBuilder(IOStmtDes& design, const std::vector<ColumnSpec>& columns) : m_design(design) {
+    // `sectionTitlePos`: where the titles of the sections' Totals start.
+    BodyBuilder(IOStmtDes& design, const std::vector<ColumnSpec>& columns,
+                unsigned short sectionTitlePos = kSectionTotalTitlePos)
+        : m_design(design), m_sectionTitlePos(sectionTitlePos) {
         auto instr = std::make_unique<IOColumnInstrClass>();
         for (const ColumnSpec& spec : columns) {
             instr->m_columnDefs.push_back(make_column(spec));
@@ -192,7 +195,7 @@ public:
     IOTotalInstrClass& Section(const std::string& heading, const std::string& totalTitle, bool atSuffix) {
         Heading(heading);
         IOAmountInstrClass& amount = Amount(atSuffix);
-        IOTotalInstrClass& total = Total(totalTitle, kSectionTotalTitlePos, true);
+        IOTotalInstrClass& total = Total(totalTitle, m_sectionTitlePos, true);
         Link(amount, total, false);
         return total;
     }
@@ -235,6 +238,7 @@ private:
     }
 
     IOStmtDes& m_design;
+    unsigned short m_sectionTitlePos;
     std::size_t m_columnCount = 0;
 };
 
@@ -367,9 +371,9 @@ std::unique_ptr<IOStmtDes> comparison() {
     add_footer(*design);
     constexpr unsigned short kTitleWidth = 1750;
     constexpr unsigned short kMonthStart = 1850;
-    constexpr unsigned short kMonthStep = 640;
-    constexpr unsigned short kMonthWidth = 600;
-    constexpr short kMonths = 12;
+    constexpr unsigned short kMonthStep = 600;
+    constexpr unsigned short kMonthWidth = 560;
+    constexpr short kMonths = 13;
     std::vector<ColumnSpec> columns{{"ATITLE", "", 0, kTitleWidth, {}}};
     std::vector<short> months;
     for (short month = 1; month <= kMonths; ++month) {
@@ -382,7 +386,9 @@ std::unique_ptr<IOStmtDes> comparison() {
     }
     columns.push_back(
         {"", "Total", static_cast<unsigned short>(kMonthStart + kMonths * kMonthStep), 800, months});
-    BodyBuilder body(*design, columns);
+    // The titles of the section totals start left of the first month, so that the longest ends
+    // before it in 8 points.
+    BodyBuilder body(*design, columns, 100);
     income_body(body);
     return design;
 }
