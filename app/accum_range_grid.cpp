@@ -66,15 +66,6 @@ int filter_key(char key, const std::string& allowed) {
     return 1;
 }
 
-// An account of a range as the grid shows it: a base account with the base-account mask (the full
-// mask would read its base part as prefixes), any other with the account mask.
-std::string format_range_account(const std::string& account, bool base) {
-    if (base) {
-        return format_base_account(get_base_account_base_part(account), get_base_account_suffix(account));
-    }
-    return xk_format_field(kAccountKey, 0, account);
-}
-
 void clear_status_pane() {
     const kvAppFrame* frame = KVGetApp()->MainWindow();
     if (frame != nullptr && frame->StatusBar() != nullptr) {

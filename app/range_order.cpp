@@ -1,5 +1,8 @@
 #include "app/range_order.h"
 
+#include "gl/account_keys.h"
+#include "platform/core/account_key.h"
+
 namespace {
 
 // Full-account ranges (flag 1) come first.
@@ -31,4 +34,11 @@ bool accum_range_less(const IOAccumAcctRangeClass& a, const IOAccumAcctRangeClas
         return a.GetGLField() < b.GetGLField();
     }
     return from_less(a.GetFromAcct(), b.GetFromAcct());
+}
+
+std::string format_range_account(const std::string& account, bool base) {
+    if (base) {
+        return format_base_account(get_base_account_base_part(account), get_base_account_suffix(account));
+    }
+    return xk_format_field(kGLAccountKey, 0, account);
 }

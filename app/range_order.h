@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "model/io_acct_range_class.h"
 #include "model/io_accum_acct_range_class.h"
 
@@ -10,3 +12,7 @@ bool acct_range_less(const IOAcctRangeClass& a, const IOAcctRangeClass& b);
 // The order of an accumulator's ranges: full-account ranges before base-account ranges; then, for
 // the same From account, by GL field code in text order (with case); otherwise as acct_range_less.
 bool accum_range_less(const IOAccumAcctRangeClass& a, const IOAccumAcctRangeClass& b);
+
+// An account of an accumulator range as it is shown: a base account with the base-account mask
+// (the full mask would read its base part as prefixes), any other with the account mask.
+std::string format_range_account(const std::string& account, bool base);

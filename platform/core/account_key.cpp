@@ -318,6 +318,17 @@ std::string xk_mask(short key, short section) {
     return out;
 }
 
+int xk_width(short key, short section) {
+    if (key != kGLAccountKey) {
+        return 0;
+    }
+    int width = 0;
+    for (int p : platform::parts_of(section)) {
+        width += platform::xk_definition().width[static_cast<std::size_t>(p)];
+    }
+    return width;
+}
+
 int xk_num_sections(short key) {
     return key == kGLAccountKey ? platform::xk_definition().PrefixCount() : 0;
 }

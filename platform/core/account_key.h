@@ -61,6 +61,9 @@ std::string xk_format_field(short key, short section, const std::string& unforma
 std::string xk_unformat_field(short key, short section, const std::string& text);
 // The display mask of a section: 'X' per character, the separator between parts.
 std::string xk_mask(short key, short section);
+// The characters of a section typed without separators (section 0: a full account); 0 for a key or
+// section the company does not have.
+int xk_width(short key, short section);
 // The number of prefix sections (0-3).
 int xk_num_sections(short key);
 // Fills one flag per section (0-15): non-zero when the company's key has that section.

@@ -99,6 +99,10 @@ TEST(AccountKey, BuildsFormatsAndSplitsOnEachDefinition) {
         EXPECT_EQ(xk_unformat_field(K, 0, formatted), d.unformatted);
         EXPECT_EQ(xk_format_field(K, 0, d.unformatted), d.formatted);
         EXPECT_EQ(xk_mask(K, 0), d.mask);
+        // Every part of these accounts is filled: the widths are the lengths of the plain texts.
+        EXPECT_EQ(xk_width(K, 0), static_cast<int>(std::string(d.unformatted).size()));
+        EXPECT_EQ(xk_width(K, 7), static_cast<int>(std::string(d.baseAccount).size()));
+        EXPECT_EQ(xk_width(K + 1, 0), 0);
         EXPECT_EQ(xk_get_section(K, 1, d.unformatted), d.a);
         EXPECT_EQ(xk_get_section(K, 2, d.unformatted), d.b);
         EXPECT_EQ(xk_get_section(K, 3, d.unformatted), d.c);
