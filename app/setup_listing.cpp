@@ -50,26 +50,6 @@ bool run_prefix_groups_body(Report* report, SetupFileListingJob& job) {
 constexpr FileListing kAccumulators{"ACCUM.ZVA", "Print Accumulators ", run_accumulators_body};
 constexpr FileListing kPrefixGroups{"PREFIXES.ZVP", "Print Prefix Groups ", run_prefix_groups_body};
 
-bool macro_status_is(MacroStatusType status) {
-    return KVGetApp()->MacroStatus() == status;
-}
-
-// The saved options are read in the background and when a stored run is changed or replayed.
-bool reads_saved_options() {
-    return KVGetApp()->InBackground() || macro_status_is(kvMacroChange) || macro_status_is(kvMacroRun);
-}
-
-// Only a run with someone there (or one being changed or recorded) takes the default or the chooser.
-bool asks_the_user() {
-    return !KVGetApp()->InBackground() && !macro_status_is(kvMacroRun);
-}
-
-// Pages are printed in an interactive run and when a stored run is replayed, never while one is
-// recorded or changed.
-bool prints_pages(const kvTask& task) {
-    return !task.AllowBackground() && (macro_status_is(kvMacroNone) || macro_status_is(kvMacroRun));
-}
-
 void free_job(std::unique_ptr<SetupFileListingJob> job) {
     if (job != nullptr) {
         job->glm.reset();
@@ -94,7 +74,7 @@ template <const FileListing& listing> int print_file_listing(_hub_job* hubJob) {
     if (!KVGetApp()->InBackground()) {
         save_listing_file_name(task.ID(), job.fileName);
     }
-    if (prints_pages(task)) {
+    if (listing_prints_pages(task)) {
         Report report(hubJob->printer);
         report.SetFont(xpf_font_default(hubJob->printer));
         if (!listing.body(&report, job)) {
@@ -107,29 +87,12 @@ template <const FileListing& listing> int print_file_listing(_hub_job* hubJob) {
     return 1;
 }
 
-void hand_to_hub(kvTask* task, const std::string& title, xh_print_proc print, xh_cleanup_proc cleanup,
-                 void* context) {
-    _printer_setup setup;
-    setup.title = title.substr(0, kPrinterTitleLength);
-    setup.settings[0] = 0;
-    xh_hub_def def;
-    def.command_id = static_cast<short>(task->ID());
-    def.title = title.substr(0, kHubTitleLength);
-    def.printer_setup = &setup;
-    def.print_proc = print;
-    def.cleanup_proc = cleanup;
-    def.context = context;
-    def.flag = 1;
-    xh_process_hub(&def);
-    xw_refresh();
-}
-
 template <const FileListing& listing> void run_file_listing(kvTask* task) {
     auto job = std::make_unique<SetupFileListingJob>();
-    if (reads_saved_options()) {
+    if (listing_reads_saved_options()) {
         job->fileName = read_saved_listing_file_name(task->ID());
     }
-    if (asks_the_user()) {
+    if (listing_asks_the_user()) {
         job->fileName = listing.defaultName;
     }
     if (job->fileName.empty()) {
@@ -145,12 +108,50 @@ template <const FileListing& listing> void run_file_listing(kvTask* task) {
     context->task = task;
     context->job = std::move(job);
     // The hub hands the context to the clean-up exactly once, which frees it and ends the task.
-    hand_to_hub(task, listing.title, print_file_listing<listing>, cleanup_file_listing, context.release());
+    hand_listing_to_hub(task, listing.title, print_file_listing<listing>, cleanup_file_listing,
+                        context.release());
 }
 
 } // namespace
 
 SetupFileListingJob::SetupFileListingJob() = default;
+
+bool listing_reads_saved_options() {
+    const MacroStatusType macro = KVGetApp()->MacroStatus();
+    return KVGetApp()->InBackground() || macro == kvMacroChange || macro == kvMacroRun;
+}
+
+bool listing_asks_the_user() {
+    return !KVGetApp()->InBackground() && KVGetApp()->MacroStatus() != kvMacroRun;
+}
+
+bool listing_prints_pages(const kvTask& task) {
+    const MacroStatusType macro = KVGetApp()->MacroStatus();
+    return !task.AllowBackground() && (macro == kvMacroNone || macro == kvMacroRun);
+}
+
+void fill_listing_definitions(unsigned short commandId, const std::string& title, xh_print_proc print,
+                              xh_cleanup_proc cleanup, void* context, _printer_setup& setup,
+                              xh_hub_def& def) {
+    setup.title = title.substr(0, kPrinterTitleLength);
+    setup.settings[0] = 0;
+    def.command_id = static_cast<short>(commandId);
+    def.title = title.substr(0, kHubTitleLength);
+    def.printer_setup = &setup;
+    def.print_proc = print;
+    def.cleanup_proc = cleanup;
+    def.context = context;
+    def.flag = 1;
+}
+
+void hand_listing_to_hub(kvTask* task, const std::string& title, xh_print_proc print, xh_cleanup_proc cleanup,
+                         void* context) {
+    _printer_setup setup;
+    xh_hub_def def;
+    fill_listing_definitions(task->ID(), title, print, cleanup, context, setup, def);
+    xh_process_hub(&def);
+    xw_refresh();
+}
 SetupFileListingJob::~SetupFileListingJob() = default;
 
 void print_accumulators_listing(kvTask* task) {

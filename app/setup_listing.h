@@ -5,11 +5,12 @@
 
 #include "model/io_blank_instr_class.h"
 #include "model/io_text_instr_class.h"
+#include "platform/print/printer.h"
+#include "platform/print/report_hub.h"
 
 class GlmDataFile;
 class Report;
 class kvTask;
-struct _hub_job;
 
 // The set-up listings of File > Print: what a listing's task body hands to the report hub, the
 // print and clean-up procedures that the hub calls back, the options an unattended run repeats, and
@@ -45,6 +46,24 @@ struct SetupFileListingContext {
 // procedure.
 void print_accumulators_listing(kvTask* task);
 void print_prefix_groups_listing(kvTask* task);
+
+// The run modes. The saved options are read in the background and when a stored run is changed
+// (macro status 2) or replayed (3); the user is asked (default file name, chooser) unless the run
+// is in the background or replayed; pages are printed by a task that may not run in the background,
+// in an interactive run (0) and when a stored run is replayed (3), never while one is recorded (1)
+// or changed (2).
+bool listing_reads_saved_options();
+bool listing_asks_the_user();
+bool listing_prints_pages(const kvTask& task);
+
+// The printer set-up and the hub definition of a listing's job: the title cut to 30 characters for
+// the printer and to 40 for the hub, the task's command id, the procedures and the context.
+void fill_listing_definitions(unsigned short commandId, const std::string& title, xh_print_proc print,
+                              xh_cleanup_proc cleanup, void* context, _printer_setup& setup, xh_hub_def& def);
+// Hands the job to the hub, which calls `print` (at most once) and then `cleanup` with `context`
+// exactly once; the clean-up ends the task.
+void hand_listing_to_hub(kvTask* task, const std::string& title, xh_print_proc print, xh_cleanup_proc cleanup,
+                         void* context);
 
 // Ends the task with status 3 and frees the job (the GL master file in it is closed first).
 void abort_listing(kvTask* task, std::unique_ptr<SetupFileListingJob> job);
