@@ -48,7 +48,7 @@ void DesignWindow::Init(DesignFrame* frame, GlmDataFile* glm, const std::string&
     }
     StartAtFirstLine();
     UpdateStatusLine();
-    m_title = name;
+    SetTitle(name);
 }
 
 void DesignWindow::StartAtFirstLine() {
@@ -74,7 +74,7 @@ std::uint16_t DesignWindow::WriteDesign(const std::string& name) {
     if (design == nullptr) {
         return 0;
     }
-    if (m_modified || m_model->GetLines().size() == 1) {
+    if (IsModified() || m_model->GetLines().size() == 1) {
         m_model->FlushToStmtDes();
         if (m_headerWindow != nullptr && m_headerWindow->GetModel() != nullptr) {
             m_headerWindow->GetModel()->FlushInto(design->m_header);
@@ -88,19 +88,19 @@ std::uint16_t DesignWindow::WriteDesign(const std::string& name) {
         return static_cast<std::uint16_t>(status);
     }
     m_designName = name;
-    m_title = name;
+    SetTitle(name);
     return 0;
 }
 
 void DesignWindow::SetModified() {
-    if (!m_modified) {
+    if (!IsModified()) {
         MarkTitleModified();
     }
-    m_modified = true;
+    SetModifiedFlag(true);
 }
 
 void DesignWindow::MarkTitleModified() {
-    m_title += "*";
+    SetTitle(GetTitle() + "*");
 }
 
 short DesignWindow::DesignFontNumber() const {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/design_model.h"
+#include "platform/ui/doc_template.h"
 
 class DesignFrame;
 class DesignView;
@@ -15,8 +16,9 @@ class Instr;
 // The document of one open statement design: its model (the lines and the design record), the name
 // it is saved under, the editing state (current and anchor lines, caret position, line number, mode)
 // and the GL master file it owns. All input reaches it through the view and the commands; it stands
-// without a view, which draws and takes input once it attaches.
-class DesignWindow {
+// without a view, which draws and takes input once it attaches. Its title is the window text of its
+// frame.
+class DesignWindow : public CDocument {
 public:
     // Mouse and edit modes.
     enum Modes : int {
@@ -35,7 +37,7 @@ public:
     DesignWindow();
     DesignWindow(const DesignWindow&) = delete;
     DesignWindow& operator=(const DesignWindow&) = delete;
-    virtual ~DesignWindow();
+    ~DesignWindow() override;
 
     // Opens the design `name`, or a new one: the window keeps `frame` and takes `glm` over. A new
     // design has two blank lines; one read from its file has its lines, and at least one. A design
@@ -61,12 +63,6 @@ public:
     DesignModel* GetModel() const { return m_model.get(); }
     bool IsEntityComparison() const;
     bool IsAssigningToCell() const { return m_mode == kAssignTotals && m_assignToCell == 1; }
-    bool IsModified() const { return m_modified; }
-    // Sets or clears the modified flag itself; the title is left as it is.
-    void SetModifiedFlag(bool modified) { m_modified = modified; }
-    // The document's title (the frame's window text).
-    const std::string& GetTitle() const { return m_title; }
-    void SetTitle(const std::string& title) { m_title = title; }
     // Appends "*" to the title.
     void MarkTitleModified();
 
@@ -106,7 +102,6 @@ private:
     void StartAtFirstLine();
 
     std::string m_designName; // the file name without extension; empty until the design is saved
-    bool m_modified = false;
     bool m_autoScrolling = false;
     Point m_previousPoint;
     Point m_lastPoint;
@@ -126,7 +121,6 @@ private:
     DesignWindow* m_headerWindow = nullptr; // the open header and footer windows, none while closed
     DesignWindow* m_footerWindow = nullptr;
     std::int32_t m_mode = kIdle;
-    std::string m_title;
 };
 
 // Shows `text` in the message pane of the status bar.
