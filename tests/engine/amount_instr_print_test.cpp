@@ -20,6 +20,7 @@
 #include "model/io_amount_cell_class.h"
 #include "model/io_amount_instr_class.h"
 #include "platform/kvio/kvio_status.h"
+#include "platform/print/printer.h"
 #include "tests/engine/amount_fixture.h"
 #include "tests/engine/golden.h"
 #include "tests/engine/total_fixture.h"
@@ -337,6 +338,43 @@ TEST_F(AmountPrint, ItemizingAFullRangeAtBaseJoinsAccountsOfOneBaseUnderOnePrefi
     const double second = Sum([](const Posting& p) { return p.a == "20" && p.base == "1000"; });
     EXPECT_EQ(Print(), (std::vector<std::string>{"Cash one@0 | " + money(first) + "@4000",
                                                  "Cash one@0 | " + money(second) + "@4000"}));
+}
+
+TEST_F(AmountPrint, ACancelInsideAWalkStopsIt) {
+    // The walks poll the printer's status once per range or prefix row and once per account; the
+    // cancel comes at the second account of the first row, so the second row's accounts are never
+    // read (uncancelled, 201000 is read twice: where the first row's walk ends and where the
+    // second row's begins).
+    Build({2, 0, 0}, 0, kOneLevel);
+    struct Case {
+        const char* name;
+        short itemization;
+        int cancelAt; // 0: never
+        int reads201000;
+    };
+    const Case cases[] = {
+        {"summarized, not cancelled", IOAmountInstrClass::Summarize, 0, 2},
+        {"summarized, cancelled", IOAmountInstrClass::Summarize, 3, 0},
+        {"itemized, not cancelled", IOAmountInstrClass::Itemize, 0, 2},
+        {"itemized, cancelled", IOAmountInstrClass::Itemize, 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Design(TitleAndActivity(), amount_record({{kBase, "1000", "9999"}}, [&](IOAmountInstrClass& a) {
+                   a.SetItemizationFlag(c.itemization);
+               }));
+        Rows({{"10", "", ""}, {"20", "", ""}});
+        const short printer = m_rig->GetReport().GetPrinterNum();
+        int polls = 0;
+        platform::print::find_printer(printer)->setPollHook([&] {
+            if (++polls == c.cancelAt) {
+                platform::print::cancel_printer(printer);
+            }
+        });
+        Print();
+        EXPECT_EQ(account_reads().Reads("201000"), c.reads201000);
+        EXPECT_EQ(account_reads().Reads("101500"), 1);
+    }
 }
 
 TEST_F(AmountPrint, AColumnWhoseCellHasItsOwnRangesIsZeroOnItemizedLines) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -248,6 +249,39 @@ TEST_F(TextFields, EveryOtherField) {
         EXPECT_EQ(Text(c.id, c.info, &pageNumber), c.text);
         EXPECT_FALSE(pageNumber);
     }
+}
+
+// The design's file name is the file the design was read from; the data folder (the folder that
+// holds the company folders) is cut to its first 255 characters.
+TEST_F(TextFields, TheDesignsFileNameAndALongDataFolder) {
+    Ledger(false);
+    const one_stmt_prefix_info* north = Statement("NORTH", {{"01", 0}});
+    EXPECT_EQ(Text(110, north), ""); // a design that was never read or written
+    {
+        IOStmtDes stored;
+        stored.SetStmtDesDesc("Stored");
+        ASSERT_EQ(stored.WriteStmtDes("STORED", nullptr), IOStmtDes::kDesOk);
+    }
+    short status = 0;
+    std::unique_ptr<IOStmtDes> read = IOStmtDes::ReadStmtDes("STORED", false, &status);
+    ASSERT_NE(read, nullptr);
+    m_design = IOStmtDes::CreateProcessObject(std::move(read));
+    EXPECT_EQ(Text(110, north), m_company.typeFile("ZVD", "STORED.ZVD"));
+
+    testsupport::TempDir deep;
+    std::string folder = deep.path();
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+        folder += "/" + std::string(60, c);
+    }
+    std::filesystem::create_directories(folder);
+    ASSERT_GT(folder.size(), 255u);
+    const std::shared_ptr<platform::Company> previous = platform::currentCompany();
+    std::shared_ptr<platform::Company> far = platform::Company::create(folder + "/company");
+    ASSERT_NE(far, nullptr);
+    platform::setCurrentCompany(far);
+    const std::string text = Text(112, north);
+    platform::setCurrentCompany(previous);
+    EXPECT_EQ(text, folder.substr(0, 255));
 }
 
 // The page-number field is empty on the first page of a design that prints no page number there,
