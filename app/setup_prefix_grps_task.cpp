@@ -1,11 +1,18 @@
 #include "app/setup_prefix_grps_task.h"
 
 #include <iostream>
+#include <memory>
 #include <string>
 
+#include "app/prefix_group_setup_dlg.h"
+#include "gl/account_keys.h"
+#include "gl/glm_data_file.h"
 #include "model/prefix_grp_collection.h"
+#include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
+#include "platform/core/message_box.h"
 #include "platform/core/text.h"
+#include "platform/ui/kv_app_frame.h"
 
 namespace {
 
@@ -18,10 +25,20 @@ SetupPrefixGrpsTask::SetupPrefixGrpsTask(bool batch)
 
 void SetupPrefixGrpsTask::Execute() {
     if (!m_batch) {
-        // Run from the menu the task opens the prefix-group set-up dialog, which is not part of the
-        // program yet.
-        x_log(ID(), "The prefix group set-up is not available yet.");
-        SetStatus(kvTaskStatusEnded);
+        auto glm =
+            std::make_unique<GlmDataFile>(static_cast<short>(ID()), kvioFile::ReadOnly, kvioFile::Shared);
+        if (glm->getConstructorStatus() != GlmDataFile::kOpened) {
+            platform::messageBox("Could not open GL master file.", std::string(), MB_OK | MB_ICONINFORMATION);
+        } else {
+            PrefixGroupSetupDlg dialog(KVGetApp()->MainWindow(),
+                                       partners_available(glm.get()) ? PrefixGroupSetupDlg::kWithPartners
+                                                                     : PrefixGroupSetupDlg::kWithoutPartners,
+                                       glm.get());
+            // A prefix-groups file that exists but cannot be read opens no dialog (the user was told).
+            if (dialog.ReadGroups()) {
+                dialog.DoModal();
+            }
+        }
         End(0);
         return;
     }
