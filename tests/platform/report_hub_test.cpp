@@ -6,6 +6,7 @@
 #include "platform/print/recording_backend.h"
 #include "platform/print/report_hub.h"
 #include "platform/print/xpf_font.h"
+#include "tests/support/hub_recorder.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
 
@@ -75,44 +76,17 @@ xh_hub_def hub_def(Context& c, const char* title = "Statement Balance Sheet") {
     return def;
 }
 
-// Hands a job's drawing to a recording the test owns, so it can be read after the hub has closed the
-// job's printer.
-class ForwardingBackend final : public platform::print::PrintBackend {
-public:
-    explicit ForwardingBackend(RecordingBackend& target) : m_target(target) {}
-    platform::print::FontMetrics& metrics() override { return m_target.metrics(); }
-    void beginPage(const platform::print::PageInfo& page) override { m_target.beginPage(page); }
-    void endPage() override { m_target.endPage(); }
-    void line(const platform::print::PlacedLine& line) override { m_target.line(line); }
-    void skip(int top, int height) override { m_target.skip(top, height); }
-    void bitmap(const QImage& image, int left, int top, int right, int bottom) override {
-        m_target.bitmap(image, left, top, right, bottom);
-    }
-    bool finish() override { return m_target.finish(); }
-
-private:
-    RecordingBackend& m_target;
-};
-
 // Records every job the hub runs; restores the hub's own choice afterwards.
 class HubTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::print::set_hub_backend_factory([this](const HubJobInfo& info) {
-            lastInfo = info;
-            recordings.push_back(std::make_unique<RecordingBackend>());
-            recording = recordings.back().get();
-            return std::make_unique<ForwardingBackend>(*recording);
-        });
-    }
     void TearDown() override {
-        platform::print::set_hub_backend_factory({});
         platform::print::set_hub_printer_hook({});
         platform::print::set_hub_settings({});
     }
-    HubJobInfo lastInfo;
-    std::vector<std::unique_ptr<RecordingBackend>> recordings;
-    RecordingBackend* recording = nullptr;
+    // The recording of the last job.
+    const RecordingBackend& Recording() const { return hub.recording(hub.jobs().size() - 1); }
+
+    testsupport::HubRecorder hub;
 };
 
 TEST_F(HubTest, RunsThePrintProcedureThenFinishesThenCleansUpOnce) {
@@ -125,10 +99,10 @@ TEST_F(HubTest, RunsThePrintProcedureThenFinishesThenCleansUpOnce) {
     EXPECT_GE(c.printer, 1);
     EXPECT_EQ(platform::print::find_printer(c.printer), nullptr)
         << "the job's printer is closed after the run";
-    ASSERT_NE(recording, nullptr);
-    EXPECT_TRUE(recording->finished());
-    EXPECT_EQ(recording->events().size(), 3u); // a page and two lines
-    EXPECT_EQ(lastInfo.commandId, 6001);
+    ASSERT_EQ(hub.jobs().size(), 1u);
+    EXPECT_TRUE(Recording().finished());
+    EXPECT_EQ(Recording().events().size(), 3u); // a page and two lines
+    EXPECT_EQ(hub.jobs()[0].commandId, 6001);
     EXPECT_EQ(platform::print::last_hub_result().pages, 1);
 }
 
@@ -143,7 +117,8 @@ TEST_F(HubTest, CleanUpRunsOnceWhenThePrintProcedureThrows) {
                   "Print job: the print procedure failed: statement design could not be read"});
     EXPECT_EQ(c.cleanups, 1);
     EXPECT_EQ(c.linesPrinted, 3);
-    EXPECT_TRUE(recording->finished()) << "what was printed before the failure is still finished";
+    ASSERT_FALSE(hub.jobs().empty());
+    EXPECT_TRUE(Recording().finished()) << "what was printed before the failure is still finished";
 }
 
 TEST_F(HubTest, CleanUpRunsOnceWhenThereIsNothingToRun) {
@@ -190,8 +165,9 @@ TEST_F(HubTest, FirstPageTakesTheSetUpOrientation) {
     xh_hub_def def = hub_def(c);
     def.printer_setup = &setup;
     xh_process_hub(&def);
-    ASSERT_FALSE(recording->events().empty());
-    EXPECT_TRUE(recording->events().front().page.landscape);
+    ASSERT_EQ(hub.jobs().size(), 1u);
+    ASSERT_FALSE(Recording().events().empty());
+    EXPECT_TRUE(Recording().events().front().page.landscape);
 }
 
 TEST(HubOutput, TitlesBecomeSafeFileNames) {
