@@ -14,6 +14,7 @@
 #include "gl/account_keys.h"
 #include "gl/base_account_cursor.h"
 #include "gl/budget_cursor.h"
+#include "gl/fiscal_periods.h"
 #include "gl/general_print_info.h"
 #include "gl/gl_field_descriptions.h"
 #include "gl/glm_data_file.h"
@@ -503,6 +504,8 @@ void AmountInstrClass::DoColumnProcessing(SummarizedFieldList& fields, const Pre
     context.several = several;
     context.design = m_design;
     context.info = info;
+    // The account's fiscal position is read once for all the fields that take the account.
+    PeriodInfo period;
     for (const auto& field : fields) {
         const IOAmountCellClass* cell = GetCellRecord(field->GetColumnIndex());
         const bool ownRanges = cell != nullptr && cell->GetOverrideAcctRange();
@@ -510,6 +513,10 @@ void AmountInstrClass::DoColumnProcessing(SummarizedFieldList& fields, const Pre
         if (!takes ||
             (takers.group != nullptr && !ColumnUsesECPrefixGroup(field->GetColumn(), *takers.group))) {
             continue;
+        }
+        if (context.period == nullptr && m_job != nullptr) {
+            get_account_period_info(m_account->GetAccount(), *m_job, period, row);
+            context.period = &period;
         }
         field->Accumulate(context, this);
     }

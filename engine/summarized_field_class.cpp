@@ -56,6 +56,9 @@ std::string column_group(const ColumnDefClass* column, const StmtDes* design) {
 }
 
 PeriodInfo account_period(const AccountContext& context) {
+    if (context.period != nullptr) {
+        return *context.period;
+    }
     PeriodInfo period;
     if (context.job != nullptr && context.account != nullptr) {
         get_account_period_info(context.account->GetAccount(), *context.job, period, context.row);

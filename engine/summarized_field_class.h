@@ -8,6 +8,7 @@
 #include "engine/expr_node.h"
 #include "engine/total_instr_class.h"
 #include "gl/accum_value.h"
+#include "gl/fiscal_periods.h"
 
 class AccountCursor;
 class AmountInstrClass;
@@ -34,6 +35,9 @@ struct AccountContext {
     bool several = false;
     StmtDes* design = nullptr;
     const one_stmt_prefix_info* info = nullptr;
+    // The account's fiscal position when the caller has read it once for all the line's fields;
+    // null: each field reads it.
+    const PeriodInfo* period = nullptr;
 };
 
 // One field of an amount line: it gathers the accounts that reach its column and, when the line

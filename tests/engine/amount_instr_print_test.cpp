@@ -252,6 +252,50 @@ TEST_F(AmountPrint, ARowWithAnEmptyBReachesTheRangeUnderEveryB) {
     }
 }
 
+TEST_F(AmountPrint, TheEntityComparisonWalkTakesARowWithAnEmptyBToo) {
+    // An entity-comparison design: the amount column reads the group "NORTH", whose statement has
+    // the row (01, every B); the statement being printed has no rows of its own.
+    Build({2, 2, 0}, 0, kTwoLevels);
+    auto entry = std::make_unique<ZVECGroupEntry>();
+    entry->design_name = "COMPARE";
+    auto north = new_stmt_prefix_info("NORTH", "");
+    add_prefix_row(north->rows, "01", "", "", 0, 0, 4);
+    entry->stmt_prefix_lists.push_back(std::move(north));
+    m_ledger.job.m_ec_groups.push_back(std::move(entry));
+    m_ledger.job.m_current_ec_group = 0;
+    auto columns = TitleAndActivity();
+    const double expected = Sum([](const Posting& p) { return p.a == "01" && p.base == "1000"; });
+    struct Case {
+        const char* name;
+        short itemization;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"summarized", IOAmountInstrClass::Summarize, {money(expected) + "@4000"}},
+        // An entity-comparison line takes its title from the base account at once.
+        {"itemized at base", IOAmountInstrClass::Itemize, {"Cash B1@0 | " + money(expected) + "@4000"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        account_reads().cap = 50;
+        m_rig = std::make_unique<TotalRig>(
+            body(column_record(columns),
+                 amount_record({{kBase, "1000", "1999"}},
+                               [&](IOAmountInstrClass& a) { a.SetItemizationFlag(c.itemization); })),
+            [](IOStmtDes& d) {
+                d.SetZeroPrintString("-");
+                d.SetEntityCompStmtFlag(1);
+                for (const auto& column : dynamic_cast<IOColumnInstrClass&>(*d.m_body[0]).m_columnDefs) {
+                    column->SetPrefixGroup("NORTH");
+                }
+            });
+        Rows({});
+        EXPECT_EQ(Print(), c.lines);
+        EXPECT_EQ(account_reads().Reads("01B21000"), 1);
+        EXPECT_EQ(account_reads().Reads("02B11000"), 0);
+    }
+}
+
 TEST_F(AmountPrint, ARowWithAnEmptyCOnThreeLevels) {
     Build({2, 2, 2}, 0,
           {{"01", "B1", "C1", "1000", "", "Cash C1", 1, 11},
