@@ -15,6 +15,13 @@ public:
     ~BlankInstr() override;
 
     int Kind() const override { return kBlank; }
+    // The window's line height, or the height of the design font at the line's own point size.
+    int Height(DesignWindow& window) override;
+    int RightEdgeX(DesignWindow& /*window*/) override { return 1; }
+    // The remembered click x in pixels, 0 when none.
+    int PositionX(DesignWindow& window, int position) override;
+    // Measures the height at the line's own point size into the cache (0 for point size 0).
+    void LineHeight(DesignWindow& window);
     void SetIOInstr(std::unique_ptr<IOInstrClass> record) override;
     IOInstrClass* GetIOInstr() const override { return m_record.get(); }
     IOInstrClass* DetachIOInstr() override { return m_record.release(); }

@@ -1,9 +1,13 @@
 #include "editor/design_window.h"
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "app/status_pane.h"
 #include "editor/blank_instr.h"
+#include "editor/design_units.h"
+#include "editor/design_view.h"
 #include "editor/instr.h"
 #include "gl/glm_data_file.h"
 #include "model/io_font_class.h"
@@ -144,6 +148,209 @@ void DesignWindow::ClearStatusMessage() {
 }
 
 void DesignWindow::MoveToLine(int /*code*/) {}
+
+void DesignWindow::AttachView(DesignView* view) {
+    m_view = view;
+    SelectDefaultFont();
+    Layout();
+    // Until the caret moves between lines, attaching draws the current line in its selection colour.
+    if (Instr* line = CurrentLine()) {
+        line->Redraw(*this);
+    }
+}
+
+void DesignWindow::SetPageWidth(int width) {
+    m_pageWidth = width;
+    if (m_view != nullptr) {
+        m_view->UpdateScrollSizes(this);
+        m_view->Invalidate();
+    }
+    // The header and footer windows take the width through the base, not through their forwarding.
+    for (DesignWindow* child : {m_headerWindow, m_footerWindow}) {
+        if (child != nullptr) {
+            child->DesignWindow::SetPageWidth(width);
+        }
+    }
+}
+
+void DesignWindow::SetTotalHeight(int height) {
+    m_totalHeight = height;
+    if (m_view != nullptr) {
+        m_view->UpdateScrollSizes(this);
+    }
+}
+
+void DesignWindow::Layout() {
+    if (!m_model || m_view == nullptr) {
+        return;
+    }
+    m_totalHeight = 2 * m_lineHeight;
+    if (m_pageWidth == 0) {
+        const IOStmtDes* design = GetStmtDes();
+        const bool landscape = design != nullptr && design->IsLandscape();
+        m_pageWidth = m_view->ToPixels(landscape ? kLandscapePageWidth : kPortraitPageWidth);
+    }
+    int y = 0;
+    for (const std::unique_ptr<Instr>& line : m_model->GetLines()) {
+        line->SetTop(y);
+        const int h = line->Height(*this);
+        m_totalHeight += h;
+        y += h;
+        m_pageWidth = std::max(m_pageWidth, line->RightEdgeX(*this));
+    }
+    m_totalHeight += m_lineHeight;
+    m_view->UpdateScrollSizes(this);
+    m_view->Invalidate();
+}
+
+void DesignWindow::ChangeOrientation(bool landscape) {
+    if (m_view == nullptr) {
+        return;
+    }
+    if (landscape) {
+        if (m_pageWidth < m_view->ToPixels(kLandscapePageWidth)) {
+            SetPageWidth(m_view->ToPixels(kLandscapePageWidth));
+        }
+        return;
+    }
+    if (m_pageWidth > m_view->ToPixels(kPortraitPageWidth)) {
+        m_pageWidth = 0;
+        Layout();
+        for (DesignWindow* child : {m_headerWindow, m_footerWindow}) {
+            if (child != nullptr) {
+                child->DesignWindow::SetPageWidth(m_pageWidth);
+            }
+        }
+    }
+}
+
+void DesignWindow::SelectFont(const IOFontClass* font) {
+    if (m_view == nullptr) {
+        return;
+    }
+    m_view->AcquireDrawDC();
+    m_view->SelectDesignFont(font);
+    m_lineHeight = m_view->TextHeight();
+    m_baselineOffset = m_view->BaselineOffset();
+    m_view->ReleaseDrawDC();
+}
+
+void DesignWindow::SelectDefaultFont() {
+    SelectFont(DesignDefaultFont());
+}
+
+int DesignWindow::CurrentFontAscent() const {
+    return m_view != nullptr ? m_view->BaselineOffset() : 0;
+}
+
+int DesignWindow::FontAscent(const IOFontClass* font) {
+    SelectFont(font);
+    const int ascent = CurrentFontAscent();
+    SelectDefaultFont();
+    return ascent;
+}
+
+int DesignWindow::CurrentFontLineHeight() const {
+    return m_view != nullptr ? m_view->TextHeight() + m_view->ExternalLeading() : 0;
+}
+
+int DesignWindow::FontLineHeight(const IOFontClass* font) {
+    SelectFont(font);
+    const int height = CurrentFontLineHeight();
+    SelectDefaultFont();
+    return height;
+}
+
+bool DesignWindow::IsSelected(const Instr* line) const {
+    if (!m_model || m_current == m_model->GetLines().end() || m_anchor == m_model->GetLines().end()) {
+        return false;
+    }
+    // The upper end of the selection is the one with the smaller top.
+    auto from = m_current;
+    auto to = m_anchor;
+    if ((*to)->GetTop() < (*from)->GetTop()) {
+        std::swap(from, to);
+    }
+    for (auto it = from; it != m_model->GetLines().end(); ++it) {
+        if (it->get() == line) {
+            return true;
+        }
+        if (it == to) {
+            break;
+        }
+    }
+    return false;
+}
+
+void DesignWindow::RelayoutFrom(DesignModel::Lines::iterator from) {
+    if (!m_model) {
+        return;
+    }
+    DesignModel::Lines& lines = m_model->GetLines();
+    int y = 0;
+    if (from != lines.begin() && from != lines.end()) {
+        Instr* before = std::prev(from)->get();
+        y = before->GetTop() + before->Height(*this);
+    } else if (from == lines.end() && !lines.empty()) {
+        return;
+    }
+    if (m_view != nullptr) {
+        m_view->AcquireDrawDC();
+    }
+    for (auto it = from; it != lines.end(); ++it) {
+        (*it)->SetTop(y);
+        y += (*it)->Height(*this);
+    }
+    if (m_view != nullptr) {
+        m_view->ReleaseDrawDC();
+    }
+    if (y != m_totalHeight) {
+        SetTotalHeight(y);
+    }
+}
+
+void DesignWindow::Draw(DesignModel::Lines::iterator from, const ViewRect* clip) {
+    if (m_view == nullptr || !m_model || from == m_model->GetLines().end()) {
+        return;
+    }
+    m_view->AcquireDrawDC();
+    m_view->EraseBelow((*from)->GetTop());
+    (*from)->Redraw(*this);
+    // Without a clip the visible area limits the lines drawn, in document pixels like the tops.
+    const QSize client = m_view->ClientSize();
+    const ViewRect visible{m_view->ScrollX(), m_view->ScrollY(), m_view->ScrollX() + client.width(),
+                           m_view->ScrollY() + client.height()};
+    const ViewRect& limit = clip != nullptr ? *clip : visible;
+    for (auto it = std::next(from); it != m_model->GetLines().end(); ++it) {
+        const int top = (*it)->GetTop();
+        const ViewRect band{0, top, m_pageWidth, top + (*it)->Height(*this)};
+        if (!intersect_rect(band, limit).IsEmpty()) {
+            (*it)->Redraw(*this);
+        }
+    }
+    m_view->ReleaseDrawDC();
+}
+
+void DesignWindow::DrawAll(const ViewRect* clip) {
+    if (m_model) {
+        Draw(m_model->GetLines().begin(), clip);
+    }
+}
+
+void DesignWindow::InvalidateFrom(DesignModel::Lines::iterator line) {
+    if (m_view != nullptr && m_model && line != m_model->GetLines().end()) {
+        m_view->InvalidateFrom((*line)->GetTop());
+    }
+}
+
+int DesignWindow::GetCurrentTop() const {
+    const Instr* line = CurrentLine();
+    return line != nullptr ? line->GetTop() : 0;
+}
+
+bool DesignWindow::IsLastLine(const Instr* line) const {
+    return m_model && !m_model->GetLines().empty() && m_model->GetLines().back().get() == line;
+}
 
 void show_status_message(const std::string& text) {
     set_status_pane_text(kMessagePane, text);

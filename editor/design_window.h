@@ -12,6 +12,7 @@ class DesignView;
 class GlmDataFile;
 class IOFontClass;
 class Instr;
+struct ViewRect;
 
 // The document of one open statement design: its model (the lines and the design record), the name
 // it is saved under, the editing state (current and anchor lines, caret position, line number, mode)
@@ -93,6 +94,42 @@ public:
     GlmDataFile* GetGlm() const { return m_glm.get(); }
     DesignFrame* GetFrame() const { return m_frame; }
     DesignView* GetView() const { return m_view; }
+
+    // Attaches the view: selects the design's default font and lays the lines out.
+    virtual void AttachView(DesignView* view);
+    // Stores the page width (pixels) and updates the view's scroll sizes; an open header and footer
+    // window take it as well.
+    virtual void SetPageWidth(int width);
+    void SetTotalHeight(int height);
+    // Lays every line out: tops from 0, the total height three line heights more than the lines, and
+    // the page width (worked out when 0) widened to the widest line.
+    void Layout();
+    void ChangeOrientation(bool landscape);
+
+    // Fonts: the font selected last sets the line height and the baseline offset.
+    void SelectFont(const IOFontClass* font);
+    void SelectDefaultFont();
+    // Ascent plus external leading, of the font selected now or of `font` (after which the design's
+    // default font is selected again).
+    int CurrentFontAscent() const;
+    int FontAscent(const IOFontClass* font);
+    // Text height plus external leading, likewise.
+    int CurrentFontLineHeight() const;
+    int FontLineHeight(const IOFontClass* font);
+
+    // The selection runs from the anchor to the current line, both included.
+    bool IsSelected(const Instr* line) const;
+    // Tops from `from` down; the total height becomes the exact sum of the heights.
+    void RelayoutFrom(DesignModel::Lines::iterator from);
+    void RelayoutFromCurrent() { RelayoutFrom(m_current); }
+    // Erases from the top of `from`, redraws it and every following line whose band meets `clip`
+    // (the visible area when none).
+    void Draw(DesignModel::Lines::iterator from, const ViewRect* clip);
+    void DrawAll(const ViewRect* clip);
+    void InvalidateFrom(DesignModel::Lines::iterator line);
+    void InvalidateFromCurrent() { InvalidateFrom(m_current); }
+    int GetCurrentTop() const;
+    bool IsLastLine(const Instr* line) const;
 
     // Moves the caret to another line (0 the line above, 1 below, 2 the end of the line above, 3 the
     // start of the line below). The line moves come with the keyboard editing; here nothing happens.

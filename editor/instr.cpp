@@ -1,8 +1,11 @@
 #include "editor/instr.h"
 
+#include <algorithm>
+
 #include "editor/amount_instr.h"
 #include "editor/blank_instr.h"
 #include "editor/column_instr.h"
+#include "editor/design_view.h"
 #include "editor/design_window.h"
 #include "editor/image_instr.h"
 #include "editor/page_instr.h"
@@ -47,6 +50,35 @@ void Instr::MoveCaret(DesignWindow& window, int direction) {
 }
 
 void Instr::Draw(DesignWindow& /*window*/, int /*lineHeight*/) {}
+
+void Instr::Redraw(DesignWindow& window) {
+    DesignView* view = window.GetView();
+    if (view == nullptr) {
+        return;
+    }
+    view->AcquireDrawDC();
+    const int h = Height(window);
+    if (view->IsBandVisible(m_top, h)) {
+        const bool selected = window.CurrentLine() == this || window.IsSelected(this);
+        const int pageWidth = window.GetPageWidth();
+        if (Kind() == kImage) {
+            // The picture draws itself; only the margins either side of it take the background.
+            view->FillBox(selected, 0, m_top, std::max(0, StartX(window)), h + 1, true);
+            const int endX = EndX(window);
+            view->FillBox(selected, endX, m_top, std::max(endX, pageWidth) - endX, h + 1, true);
+        } else {
+            view->FillBox(selected, 0, m_top, pageWidth, h + 1, true);
+        }
+        Draw(window, h);
+        if (selected) {
+            view->RestoreBackColour();
+        }
+        if (window.IsLastLine(this)) {
+            view->DrawEndMarker(m_top + h / 2);
+        }
+    }
+    view->ReleaseDrawDC();
+}
 
 int Instr::CaretX(DesignWindow& window) {
     if (window.GetCaretPosition() <= 0) {

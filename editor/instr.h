@@ -78,6 +78,10 @@ public:
     // a record list.
     virtual IOInstrClass* DetachIOInstr() = 0;
 
+    // Draws the line in its band: the background (grey when selected) out to the visible right edge,
+    // the line itself, and the end marker on the closing line.
+    void Redraw(DesignWindow& window);
+
     int GetTop() const { return m_top; }
     void SetTop(int top) { m_top = top; }
     std::uint16_t GetNumber() const { return m_number; }

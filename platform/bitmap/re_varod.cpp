@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QFile>
 #include <QImageReader>
+#include <QPainter>
+#include <QRect>
 #include <QSize>
 
 #include <algorithm>
@@ -214,4 +216,14 @@ std::unique_ptr<reVarod> reVarod::CopyBitmapRect(int left, int top, int right, i
         copy->SetImage(m_image.copy(wanted));
     }
     return copy;
+}
+
+void reVarod::PaintDC(QPainter& painter, const QRect& rect) const {
+    if (m_image.isNull() || rect.isEmpty()) {
+        return;
+    }
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(rect, m_image);
+    painter.restore();
 }

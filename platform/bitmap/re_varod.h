@@ -8,6 +8,9 @@
 
 #include <QImage>
 
+class QPainter;
+class QRect;
+
 // The picture of an image instruction. It loads itself from the bytes a design file stores (a BMP
 // file image, a PNG, or a device-independent bitmap without its file header) and keeps those bytes,
 // so that saving hands back exactly what was loaded and a stored picture is written back byte for
@@ -43,6 +46,8 @@ public:
     const QImage& Image() const { return m_image; }
     int PixelWidth() const { return m_image.width(); }
     int PixelHeight() const { return m_image.height(); }
+    // Paints the picture scaled into `rect` of `painter`, pixel by pixel without smoothing.
+    void PaintDC(QPainter& painter, const QRect& rect) const;
     // The bytes the picture was loaded from (empty for a picture made in memory).
     const std::vector<std::uint8_t>& StoredData() const { return m_stored; }
 
