@@ -137,6 +137,10 @@ DesignView::~DesignView() {
 
 // --- The framework's overrides -------------------------------------------------------------------
 
+DesignWindow* DesignView::GetDesignWindow() const {
+    return dynamic_cast<DesignWindow*>(GetDocument());
+}
+
 void DesignView::OnInitialUpdate() {
     CView::OnInitialUpdate();
     UpdateScrollSizes(nullptr);
@@ -148,14 +152,14 @@ void DesignView::OnInitialUpdate() {
     MakeFont(initial);
     m_keptTextColour = kUnsetTextColour;
     m_keptBackColour = kUnsetBackColour;
-    if (m_window != nullptr) {
-        m_window->AttachView(this);
-        UpdateScrollSizes(m_window);
+    if (DesignWindow* window = GetDesignWindow()) {
+        window->AttachView(this);
+        UpdateScrollSizes(window);
     }
 }
 
 void DesignView::OnPrepareDC(QPainter* painter) {
-    UpdateScrollSizes(m_window);
+    UpdateScrollSizes(GetDesignWindow());
     painter->translate(-ScrollX(), -ScrollY());
 }
 
@@ -176,8 +180,8 @@ void DesignView::OnDraw(QPainter* painter) {
     AcquireDrawDC();
     const ViewRect clip = ClipBox();
     Record("OnDraw", clip, {}, 0);
-    if (m_window != nullptr) {
-        m_window->DrawAll(&clip);
+    if (DesignWindow* window = GetDesignWindow()) {
+        window->DrawAll(&clip);
     }
     ReleaseDrawDC();
     m_painter = kept;
@@ -685,7 +689,7 @@ void DesignView::ViewportResized(const QSize& size) {
     uncovered -= QRegion(QRect(QPoint(0, 0), kept));
     m_pending = (m_pending & QRegion(QRect(QPoint(0, 0), size))) + uncovered;
     if (!m_updatingScroll) {
-        UpdateScrollSizes(m_window);
+        UpdateScrollSizes(GetDesignWindow());
     }
     m_area->viewport()->update();
 }

@@ -93,10 +93,8 @@ public:
     explicit DesignView(QWidget* parent = nullptr);
     ~DesignView() override;
 
-    // The document the view shows. Until the design windows are documents of the framework, the
-    // code that makes the view sets it; OnInitialUpdate attaches the view to it.
-    void SetDesignWindow(DesignWindow* window) { m_window = window; }
-    DesignWindow* GetDesignWindow() const { return m_window; }
+    // The design window the view shows; none without a document or for another kind of document.
+    DesignWindow* GetDesignWindow() const;
 
     // The view's framework overrides.
     void OnInitialUpdate() override;
@@ -216,7 +214,6 @@ private:
     void DrawTextAt(int x, int y, std::string_view text);
 
     QAbstractScrollArea* m_area = nullptr; // owned by the widget tree
-    DesignWindow* m_window = nullptr;      // not owned
     QImage m_image;
     QRegion m_pending; // client pixels still to be erased and drawn by the document
 

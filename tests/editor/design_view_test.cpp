@@ -29,7 +29,9 @@ constexpr QRgb kGrey128 = 0x808080;
 // A design view shown on the offscreen screen, optionally over a design window.
 std::unique_ptr<DesignView> show_view(DesignWindow* window, QSize size) {
     auto view = std::make_unique<DesignView>();
-    view->SetDesignWindow(window);
+    if (window != nullptr) {
+        window->AddView(view.get());
+    }
     view->resize(size);
     view->show();
     QCoreApplication::processEvents();
