@@ -14,11 +14,14 @@
 #include <QTest>
 
 #include "app/prefix_group_setup_dlg.h"
+#include "app/prefixes_dlg.h"
 #include "app/setup_prefix_grps_task.h"
 #include "editor/edit_filter.h"
 #include "model/prefix_grp_collection.h"
 #include "platform/core/app_context.h"
+#include "platform/core/message_box.h"
 #include "platform/core/shared_file.h"
+#include "platform/grid/zere_grid_wnd.h"
 #include "platform/ui/kv_app_frame.h"
 #include "platform/ui/kv_combo_box.h"
 #include "platform/ui/kv_list_box.h"
@@ -492,6 +495,75 @@ TEST_F(PrefixGroupSetup, TheTaskRunsTheDialogOfTheLedger) {
         EXPECT_EQ(again.EndCount(), 1);
     }
     app.SetMainWindow(nullptr);
+}
+
+// "Enter prefixes..." edits the rows of the current custom group; a change is written at once,
+// and stays written when the dialog is then cancelled.
+TEST_F(PrefixGroupSetup, EnterPrefixesWritesTheEditedRows) {
+    PrefixDlgLedger ledger(ledger_spec(2, false));
+    write_groups({group_of("North", PrefixGrp::CustomPrefixGroup)});
+    Dlg dialog(nullptr, Dlg::kWithoutPartners, ledger.Glm());
+    ASSERT_TRUE(dialog.ReadGroups());
+    testsupport::ModalRun run({
+        [](kvDialog& d) {
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            ASSERT_TRUE(d.GetDlgItem(Dlg::kIdEnterPrefixes)->isEnabled());
+            click(d, Dlg::kIdEnterPrefixes);
+            EXPECT_FALSE(static_cast<Dlg&>(d).IsGroupChanged());
+            click(d, IDCANCEL);
+        },
+        [](kvDialog& d) {
+            auto& prefixes = static_cast<PrefixesDlg&>(d);
+            EXPECT_EQ(d.GetTemplateId(), 1290U);
+            d.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+            prefixes.DataSource()->SetFocus(0, PrefixesDlg::kAPos);
+            prefixes.Grid()->SetFocus();
+            QTest::keyClicks(prefixes.Grid()->CurrentEditor(), "01");
+            QTest::keyClick(prefixes.Grid()->CurrentEditor(), Qt::Key_Tab);
+            QTest::keyClicks(prefixes.Grid()->CurrentEditor(), "10");
+            click(d, IDOK);
+        },
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(run.scriptsLeft(), 0U);
+    const std::vector<PrefixGrp> stored = stored_groups();
+    ASSERT_EQ(stored.size(), 1U);
+    ASSERT_EQ(stored[0].m_prefixes.size(), 1U);
+    EXPECT_EQ(stored[0].m_prefixes[0].GetPrefixA(), "01");
+    EXPECT_EQ(stored[0].m_prefixes[0].GetPrefixB(), "10");
+}
+
+// While a box of the dialog is up, the focus moving (as a box takes it) runs no focus-loss handler;
+// and the handlers leave alone a focus that goes to Delete (the name) or to List... (the partner).
+TEST_F(PrefixGroupSetup, FocusLossHandlersKeepOutOfTheWay) {
+    PrefixDlgLedger ledger(ledger_spec(2, true));
+    write_groups({group_of("North", PrefixGrp::SinglePartner, 5)});
+    const int answer = Run(ledger, true, [](Dlg& d) {
+        std::vector<std::string> texts;
+        const platform::MessageBoxAnswerer previous =
+            platform::setMessageBoxHook([&](const platform::MessageBoxRequest& request) {
+                texts.push_back(request.text);
+                d.GetDlgItem(Dlg::kIdDescription)->setFocus();
+                return IDOK;
+            });
+        type_name(d, std::string(51, 'y'));
+        EXPECT_EQ(texts, std::vector<std::string>{"Prefix group must be 50 characters or less."});
+
+        auto* combo = d.GetDlgItemAs<kvComboBox>(Dlg::kIdName);
+        combo->setFocus();
+        combo->SetWindowText("");
+        d.GetDlgItem(Dlg::kIdDelete)->setFocus();
+        EXPECT_EQ(texts.size(), 1U) << "no \"Enter a prefix group.\" on the way to Delete";
+
+        set_text(d, Dlg::kIdPartner, "77");
+        d.GetDlgItem(Dlg::kIdPartnerList)->setFocus();
+        EXPECT_EQ(texts.size(), 1U) << "the partner is not checked on the way to List...";
+        platform::setMessageBoxHook(previous);
+        click(d, IDCANCEL);
+    });
+    EXPECT_EQ(answer, IDCANCEL);
 }
 
 } // namespace
