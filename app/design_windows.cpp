@@ -3,3 +3,7 @@
 DesignWindow* find_open_design_window(const std::string& /*name*/) {
     return nullptr;
 }
+
+bool any_open_design_modified() {
+    return false;
+}

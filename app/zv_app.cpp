@@ -1,15 +1,20 @@
 #include "app/zv_app.h"
 
+#include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/file_create_designs_task.h"
+#include "app/file_print_statements_task.h"
 #include "app/setup_prefix_grps_task.h"
 #include "editor/design_window.h"
 #include "gl/glm_data_file.h"
 #include "platform/core/command_log.h"
+#include "platform/core/company.h"
 #include "platform/core/dll_loader.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
+#include "platform/print/report_hub.h"
 
 namespace {
 
@@ -99,15 +104,69 @@ int CZVApp::InitInstance() {
         return 0;
     }
     NewCommonCommands(false);
+    RegisterCommands();
     if (InBackground() || MacroStatus() == kvMacroRun) {
+        // Nobody reads the log file while the run goes on: its lines go to standard error too.
+        platform::setLogEchoToStandardError(true);
         if (LoadGLModule()) {
             ProcessMacro();
         } else {
+            x_log(CommandLine().background.value_or(0),
+                  "Could not load the GL module; the command was not run.");
             SetExitCode(1);
         }
+        platform::setLogEchoToStandardError(false);
         return 0;
     }
     return 1;
+}
+
+void CZVApp::RegisterCommands() {
+    NewCommand<FileCreateDesignsTask>(false);
+    NewCommand<FilePrintStatementsTask>();
+    NewCommand<SetupPrefixGrpsTask>(false);
+}
+
+void CZVApp::ProcessMacro() {
+    const unsigned short id = CommandLine().background.value_or(0);
+    platform::print::HubSettings settings = platform::print::hub_settings();
+    settings.output =
+        CommandLine().format == "text" ? platform::print::HubOutput::Text : platform::print::HubOutput::Pdf;
+    settings.folder = CommandLine().output;
+    if (settings.folder.empty()) {
+        const std::shared_ptr<platform::Company> company = platform::currentCompany();
+        settings.folder = company ? company->folder() + "/output" : std::string("output");
+    }
+    settings.path.clear();
+    settings.openViewer = false;
+    settings.progress = false;
+    std::error_code error;
+    std::filesystem::create_directories(settings.folder, error);
+    if (error || !std::filesystem::is_directory(settings.folder)) {
+        x_log(id, "The output folder " + settings.folder + " could not be made; the command was not run.");
+        SetExitCode(1);
+        return;
+    }
+    platform::print::set_hub_settings(std::move(settings));
+    platform::print::clear_last_hub_result();
+
+    kvMainApp::ProcessMacro();
+
+    const platform::print::HubResult& result = platform::print::last_hub_result();
+    if (!result.outputPath.empty()) {
+        std::cout << result.outputPath << std::endl;
+    }
+    const kvTask* task = FindTask(id);
+    if (task == nullptr) {
+        return;
+    }
+    if (task->GetStatus() != kvTaskStatusNone) {
+        x_log(id, platform::format("The command ended with status %d; the run failed.", task->GetStatus()));
+        SetExitCode(1);
+    } else if (result.pages < 1) {
+        x_log(id, "Nothing was printed.");
+        SetExitCode(1);
+    }
 }
 
 bool CZVApp::LoadGLModule() {

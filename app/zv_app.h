@@ -30,6 +30,16 @@ public:
     // Closes a window OpenDesignWindow opened; nothing for any other.
     void CloseDesignWindow(DesignWindow* window);
 
+    // Creates the program's commands (each registers itself; the application owns them): Create
+    // (1011), Print Statement (1103) and Set Up Prefix Groups (7010).
+    void RegisterCommands();
+
+    // The unattended run of the --background command: its output goes to the folder of --output
+    // (default: "output" in the company folder) as PDF, or text with --format text; the path of the
+    // file written goes to standard output. The exit status is 0 only when the command ended with
+    // status 0 and printed at least one page; otherwise the log says why.
+    void ProcessMacro() override;
+
     bool CreateDesignsFlag() const { return m_createDesigns; }
     bool CreatePrefixGroupsFlag() const { return m_createPrefixGroups; }
 

@@ -101,6 +101,11 @@ void store_print_options(const GeneralPrintInfo& job, unsigned short commandId) 
     xm_put_option_desc(commandId, print_options_description(job));
 }
 
+bool print_options_stored(unsigned short commandId) {
+    std::array<unsigned char, 2> bytes{};
+    return xm_get_options(commandId, bytes.data(), 2, kRunNameCountOption, 0, 1) != 0;
+}
+
 void load_stored_print_options(GeneralPrintInfo& job, unsigned short commandId) {
     job.m_rollback = get_short(commandId, kRollbackOption);
     job.m_no_prefix_group = get_short(commandId, kNoPrefixGroupOption) == 1;

@@ -165,10 +165,17 @@ void zv_print_statements_using_task(kvTask* task, int reportOption) {
         true, 0, kSetUpCacheLevel);
     // An unattended macro run replays the stored choices too: it shows no chooser, so without them
     // it could never print.
+    const bool chooses = !background && macro != kvMacroRun;
+    if (!chooses && !print_options_stored(id)) {
+        // Nobody is there to choose, and nothing was chosen before.
+        x_log(id, "No options are stored for this command; no statement was printed.");
+        restore_policy(policy);
+        end_print_task(task, std::move(job), reportOption, false);
+        return;
+    }
     if (background || macro == kvMacroChange || macro == kvMacroRun) {
         load_stored_print_options(*job, id);
     }
-    const bool chooses = !background && macro != kvMacroRun;
     bool cancelled = false;
     if (chooses) {
         choose_statements(*job, cancelled);
@@ -179,6 +186,9 @@ void zv_print_statements_using_task(kvTask* task, int reportOption) {
         }
     }
     if (job->m_design_items.empty()) {
+        if (!chooses) {
+            x_log(id, "The stored options name no statement design; no statement was printed.");
+        }
         restore_policy(policy);
         end_print_task(task, std::move(job), reportOption, false);
         return;

@@ -78,6 +78,8 @@ void insert_sorted_name(std::vector<std::string>& names, const std::string& name
 // The choices of the run as the command's stored options, with their description.
 void store_print_options(const GeneralPrintInfo& job, unsigned short commandId);
 void load_stored_print_options(GeneralPrintInfo& job, unsigned short commandId);
+// Whether options are stored for the command (its count of run names can be read).
+bool print_options_stored(unsigned short commandId);
 // The description of the stored options, at most 79 characters.
 std::string print_options_description(const GeneralPrintInfo& job);
 

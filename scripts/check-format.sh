@@ -8,7 +8,7 @@ set -euo pipefail
 
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 root=${root%/}
-folders=(platform model gl engine app editor ledgcore templates tests bench)
+folders=(platform model gl engine app editor ledgcore templates demo tests bench)
 
 cd "$root"
 present=()

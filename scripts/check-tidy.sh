@@ -15,7 +15,7 @@ root=$(cd "$root" && pwd)
 build=${1:-$root/build/asan}
 build=$(cd "$build" && pwd)
 database=$build/compile_commands.json
-folders='platform|model|gl|engine|app|editor|ledgcore|templates|tests|bench'
+folders='platform|model|gl|engine|app|editor|ledgcore|templates|demo|tests|bench'
 
 if [ ! -f "$database" ]; then
     echo "check-tidy: $database not found (configure the build first)" >&2

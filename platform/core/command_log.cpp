@@ -15,6 +15,7 @@ namespace {
 
 std::mutex g_mutex;
 LogSink g_sink;
+bool g_echo = false;
 
 std::string oneLine(const std::string& text) {
     std::string out = text;
@@ -43,6 +44,14 @@ void writeToFile(const LogEntry& entry) {
             const ssize_t written = ::write(fd, line.data(), line.size());
             ::close(fd);
             if (written == static_cast<ssize_t>(line.size())) {
+                bool echo = false;
+                {
+                    std::lock_guard lock(g_mutex);
+                    echo = g_echo;
+                }
+                if (echo) {
+                    std::fputs(line.c_str(), stderr);
+                }
                 return;
             }
         }
@@ -55,6 +64,11 @@ void writeToFile(const LogEntry& entry) {
 void setLogSink(LogSink sink) {
     std::lock_guard lock(g_mutex);
     g_sink = std::move(sink);
+}
+
+void setLogEchoToStandardError(bool on) {
+    std::lock_guard lock(g_mutex);
+    g_echo = on;
 }
 
 std::string commandLogPath() {

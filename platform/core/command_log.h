@@ -21,6 +21,10 @@ void setLogSink(LogSink sink);
 // current (lines then go to standard error).
 std::string commandLogPath();
 
+// While on, every line that goes to the log file goes to standard error too, so that whoever started
+// an unattended run reads there why it failed. Off at the start.
+void setLogEchoToStandardError(bool on);
+
 } // namespace platform
 
 // Writes one line to the log of command `commandId`. Line breaks inside the text become blanks, so

@@ -180,10 +180,12 @@ kvAction* kvMainApp::FindAction(unsigned short id) const {
 }
 
 void kvMainApp::ProcessMacro() {
-    const unsigned short id = m_commandLine.background.value_or(0);
-    x_log(id, "Unattended runs are not available in this version; the command was not run.");
-    std::cerr << Name() << ": unattended runs are not available in this version\n";
-    m_exitCode = 1;
+    if (!m_commandLine.background) {
+        x_log(0, "No command was given to run unattended.");
+        m_exitCode = 1;
+        return;
+    }
+    RunTask(*m_commandLine.background);
 }
 
 int kvMainApp::RunTask(unsigned short id) {

@@ -63,8 +63,9 @@ public:
     void NewCommonCommands(bool withCompanySettings);
     kvAction* FindAction(unsigned short id) const;
 
-    // Runs the pending macro of an unattended run. The unattended runner is not part of this
-    // framework yet: the run is logged as not done and the exit status becomes 1.
+    // Runs the pending macro of an unattended run: the command of --background is started once
+    // (FindTask(id)->Start()) and the status it ends with becomes the exit status (RunTask). A run
+    // without a command, or a command id no task is registered under, is logged and exits 1.
     virtual void ProcessMacro();
 
     // Starts the task of `id` once and maps the status it ended with to an exit status: 0 to 0, any

@@ -137,6 +137,9 @@ void set_hub_printer_hook(HubPrinterHook hook) {
 const HubResult& last_hub_result() {
     return g_lastResult;
 }
+void clear_last_hub_result() {
+    g_lastResult = {};
+}
 
 std::string sanitize_title(std::string_view title) {
     // Refused characters and every run of two dots become '_' (a run of three dots leaves one dot).

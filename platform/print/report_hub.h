@@ -84,6 +84,8 @@ struct HubResult {
     bool cancelled = false; // the printer's status was not 0 at the end
 };
 const HubResult& last_hub_result();
+// Forgets the last job's result, so that a caller can tell whether a job ran after this.
+void clear_last_hub_result();
 
 // A file-name part made from a job title: separators, control characters, characters that shells and
 // other systems refuse, and ".." runs become '_'; leading dots and blanks go; at most 80 bytes; never

@@ -1,9 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QStringList>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,16 +7,13 @@
 #include "model/accumulator_collection.h"
 #include "model/prefix_grp_collection.h"
 #include "platform/core/file_names.h"
+#include "tests/app/child_process.h"
 #include "tests/app/default_designs_fixture.h"
 #include "tests/support/temp_company.h"
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using childprocess::Outcome;
 
 // The program run as a child process from a copy of it in a tree shaped like the install, so that
 // its templates are the ones the test writes (share/zv beside its bin/). No display: DISPLAY and
@@ -34,27 +27,7 @@ protected:
     }
 
     Outcome Run(const std::vector<std::string>& args) const {
-        QProcess process;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("DISPLAY"));
-        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        process.setProcessEnvironment(environment);
-        QStringList list;
-        for (const std::string& arg : args) {
-            list << QString::fromStdString(arg);
-        }
-        process.start(QString::fromStdString(m_install.file("bin/zv")), list);
-        Outcome outcome;
-        if (!process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            return outcome;
-        }
-        outcome.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        outcome.out = process.readAllStandardOutput().toStdString();
-        outcome.err = process.readAllStandardError().toStdString();
-        return outcome;
+        return childprocess::run(m_install.file("bin/zv"), args);
     }
     std::vector<std::string> Designs() const { return platform::listFiles(m_company.typeFolder("ZVD"), "*"); }
 

@@ -62,7 +62,8 @@ TEST_F(ZVApp, IsTheProgramsApplicationObject) {
 }
 
 // Only the first word counts, in any case. A batch word runs its one task and registers nothing
-// else; any other start registers the framework's common commands and goes on to the main window.
+// else; any other start registers the framework's common commands and the program's commands and
+// goes on to the main window.
 TEST_F(ZVApp, TheFirstWordChoosesTheStart) {
     defaults::build_ledger(m_company.folder(), 1, defaults::chart_of_every_type());
     defaults::write_templates(m_company, m_templates.path());
@@ -73,12 +74,14 @@ TEST_F(ZVApp, TheFirstWordChoosesTheStart) {
         bool groups;
         std::vector<unsigned short> commands;
     };
-    // What the framework's own start registers (its list is checked in the platform's tests).
-    const std::vector<unsigned short> common = [] {
+    // What the framework's own start registers (its list is checked in the platform's tests), then
+    // the program's commands.
+    std::vector<unsigned short> common = [] {
         kvMainApp framework("zv", "ZV", "1", "");
         framework.NewCommonCommands(false);
         return platform::registeredCommandIds();
     }();
+    common.insert(common.end(), {1011, 1103, 7010});
     const Case cases[] = {
         {{"createdesigns"}, 0, true, false, {1011}},
         {{"CREATEDESIGNS", "CreatePrefixGroups"}, 0, true, false, {1011}},

@@ -29,4 +29,12 @@ bool RecordingLog::contains(const std::string& fragment) const {
     return false;
 }
 
+std::string RecordingLog::text() const {
+    std::string out;
+    for (const auto& e : m_entries) {
+        out += std::to_string(e.commandId) + " " + e.text + "\n";
+    }
+    return out;
+}
+
 } // namespace testsupport

@@ -19,6 +19,9 @@ public:
     // The texts logged under one command id, in order.
     std::vector<std::string> textsOf(unsigned short commandId) const;
     bool contains(const std::string& fragment) const;
+    // Every line so far, one a line, each after its command id (for failure messages).
+    std::string text() const;
+    void clear() { m_entries.clear(); }
 
 private:
     std::vector<platform::LogEntry> m_entries;
