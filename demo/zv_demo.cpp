@@ -108,8 +108,10 @@ int setup(const std::string& folder) {
     platform::setCurrentCompany(company);
     for (const std::string& design : kDesigns) {
         if (!design_readable(design)) {
-            return fail("the design " + design + " is missing or cannot be read; run zv --company " + folder +
-                        " CreateDesigns first");
+            std::string text = "the design " + design;
+            text += " is missing or cannot be read; run zv --company " + folder;
+            text += " CreateDesigns first";
+            return fail(text);
         }
     }
     if (!prefix_group_exists()) {

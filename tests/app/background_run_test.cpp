@@ -173,7 +173,7 @@ TEST_F(BackgroundRun, PrintsTheGroupToPdfAndAgainIntoANewFile) {
     ASSERT_EQ(outcome.exitCode, 0) << outcome.err;
     const std::vector<std::string> out = lines_of(outcome.out);
     ASSERT_EQ(out.size(), 1u) << outcome.out;
-    const std::string pdf = out[0];
+    const std::string& pdf = out[0];
     EXPECT_EQ(fs::path(pdf).parent_path(), fs::path(m_company.folder()) / "output");
     EXPECT_EQ(fs::path(pdf).extension(), ".pdf");
 
