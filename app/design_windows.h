@@ -8,6 +8,6 @@ class DesignWindow;
 // has. The program opens no design windows yet, so no design is ever open.
 DesignWindow* find_open_design_window(const std::string& name);
 
-// Whether an open design window holds changes not saved yet; false while no design is open (as in
-// every unattended run, which has no main window).
+// Whether a design window of the program holds changes not saved yet; every window is looked at,
+// whether or not it is the active one.
 bool any_open_design_modified();

@@ -29,6 +29,8 @@ public:
     DesignWindow* OpenDesignWindow(unsigned short taskId, const std::string& name, bool isNew);
     // Closes a window OpenDesignWindow opened; nothing for any other.
     void CloseDesignWindow(DesignWindow* window);
+    // The design windows open now, the oldest first.
+    const std::vector<std::unique_ptr<DesignWindow>>& DesignWindows() const { return m_designWindows; }
 
     // Creates the program's commands (each registers itself; the application owns them): Create
     // (1011), Print Statement (1103) and Set Up Prefix Groups (7010).

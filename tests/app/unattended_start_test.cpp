@@ -7,6 +7,7 @@
 
 #include "app/file_print_statements_task.h"
 #include "app/zv_app.h"
+#include "editor/design_window.h"
 #include "engine/print_statements.h"
 #include "gl/general_print_info.h"
 #include "gl/rls_cache_manager.h"
@@ -169,6 +170,29 @@ TEST_F(UnattendedStart, ARunThatPrintsNothingFails) {
         EXPECT_TRUE(m_boxes.asked().empty());
         platform::xdll_unregister_module("LEDGCORE");
     }
+}
+
+// With a design changed and not saved, Print Statement asks first; No cancels the command (status
+// 2) before the library is called, so nothing prints.
+TEST_F(UnattendedStart, PrintStatementAsksFirstWhenADesignIsModified) {
+    statementrun::build_company(m_company.folder());
+    StoreRun({"BalSAccr.ZVD"});
+    CZVApp app;
+    app.SetCommandLine(Line({}, std::nullopt));
+    ASSERT_EQ(app.InitInstance(), 1);
+    DesignWindow* window = app.OpenDesignWindow(kPrint, "BalSAccr", false);
+    ASSERT_NE(window, nullptr);
+    window->SetModified();
+    m_boxes.answer(IDNO);
+    kvTask* print = app.FindTask(kPrint);
+    ASSERT_NE(print, nullptr);
+    print->Start();
+    EXPECT_EQ(print->EndCount(), 1);
+    EXPECT_EQ(print->GetStatus(), kvTaskStatusCancelled);
+    ASSERT_EQ(m_boxes.asked().size(), 1u);
+    EXPECT_EQ(m_boxes.asked()[0].text.rfind("There is an open design that has been modified.", 0), 0u);
+    EXPECT_EQ(m_boxes.asked()[0].style, MB_YESNO | MB_ICONEXCLAMATION);
+    EXPECT_TRUE(m_log.entries().empty()) << m_log.text();
 }
 
 } // namespace
