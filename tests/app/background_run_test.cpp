@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QStandardPaths>
-
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -258,11 +255,9 @@ TEST_F(BackgroundRun, FailuresExitOneWithALogLine) {
 // the build tree would still load the module, whose path its programs know.)
 TEST_F(BackgroundRun, AnInstallWithoutTheGLModuleFails) {
     ASSERT_EQ(Demo(m_company.folder()).exitCode, 0);
-    const QString cmake = QStandardPaths::findExecutable(QStringLiteral("cmake"));
-    ASSERT_FALSE(cmake.isEmpty());
     testsupport::TempDir prefix;
     const Outcome installed =
-        childprocess::run(cmake.toStdString(), {"--install", ZV_BUILD_DIR, "--prefix", prefix.path()});
+        childprocess::run(ZV_CMAKE, {"--install", ZV_BUILD_DIR, "--prefix", prefix.path()});
     ASSERT_EQ(installed.exitCode, 0) << installed.err;
     ASSERT_TRUE(fs::remove(prefix.file("lib/libledgcore.so")));
     const Outcome outcome =
