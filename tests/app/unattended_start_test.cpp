@@ -65,7 +65,13 @@ protected:
 // without starting a command; a batch word wins over both.
 TEST_F(UnattendedStart, TheRunModeChoosesTheStart) {
     defaults::build_ledger(m_company.folder(), 1, defaults::chart_of_every_type());
-    const std::vector<unsigned short> all{1110, 1100, 2010, 2020, 2030, 1011, 1103, 7010};
+    // The framework's common commands, then the program's.
+    std::vector<unsigned short> all = [] {
+        kvMainApp framework("zv", "ZV", "1", "");
+        framework.NewCommonCommands(false);
+        return platform::registeredCommandIds();
+    }();
+    all.insert(all.end(), {1011, 1103, 7010});
     struct Case {
         bool background;
         MacroStatusType macro;
