@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "tests/app/child_process.h"
+#include "tests/engine/golden.h"
 #include "tests/support/temp_company.h"
 
 namespace {
@@ -111,6 +113,21 @@ TEST_F(DemoJob, PrintsTheDemoStatementsToANewPdfEachRun) {
     }
     EXPECT_EQ(starts, kTitles);
 
+    // The balance sheet balances.
+    const auto balance = std::find_if(pages.begin(), pages.end(), [](const std::string& page) {
+        return page.find("Balance Sheet") != std::string::npos;
+    });
+    ASSERT_NE(balance, pages.end());
+    std::smatch assets;
+    std::smatch liabilities;
+    ASSERT_TRUE(std::regex_search(*balance, assets, std::regex(R"(\nTotal Assets +\$ ([\d,]+\.\d\d) *\n)")))
+        << *balance;
+    ASSERT_TRUE(std::regex_search(*balance, liabilities,
+                                  std::regex(R"(\nTotal Liabilities and Equity +\$ ([\d,]+\.\d\d) *\n)")))
+        << *balance;
+    EXPECT_EQ(assets[1].str(), liabilities[1].str());
+    EXPECT_NE(assets[1].str(), "0.00");
+
     // A second run prints again into a new file and leaves the first as it was.
     const std::string bytes = testsupport::readBytes(pdf);
     const Outcome second = RunJob();
@@ -119,6 +136,15 @@ TEST_F(DemoJob, PrintsTheDemoStatementsToANewPdfEachRun) {
     EXPECT_NE(again, pdf);
     EXPECT_TRUE(fs::exists(again));
     EXPECT_EQ(testsupport::readBytes(pdf), bytes);
+
+    // The same run rendered as text, against the golden checked by hand.
+    const Outcome text =
+        childprocess::run(ZV_PROGRAM, {"--company", Company(), "--background", "1103", "--format", "text"});
+    ASSERT_EQ(text.exitCode, 0) << text.err;
+    const std::string path = last_line(text.out);
+    EXPECT_EQ(fs::path(path).extension(), ".txt");
+    const std::string actual = testsupport::readBytes(path);
+    EXPECT_EQ(actual, golden_text("app/data/demo_statements.txt", actual));
 }
 
 } // namespace
