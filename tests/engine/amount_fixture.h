@@ -35,6 +35,7 @@ struct Posting {
     int type = 1;
     std::int64_t net = 0;
     std::int64_t debit = -1;
+    std::string owner = {};
 
     std::string Key() const { return a + b + c + base + suffix; }
 };
@@ -75,7 +76,7 @@ public:
                 prefix(p.a, p.b, p.c);
             }
             b.Account(p.a, p.b, p.c, p.base, p.suffix, p.title.empty() ? "Account " + p.Key() : p.title,
-                      p.type);
+                      p.type, p.owner);
             b.Activity(p.Key(), 0, 2025, 1, p.net * 100, p.debit < 0 ? -1 : p.debit * 100);
         }
         b.Build();

@@ -607,6 +607,34 @@ TEST_F(AmountFields, AccountFieldsMergeTheirParts) {
     }
 }
 
+TEST_F(AmountFields, TheOwnerAccountFieldKeepsOneOwnerAndIsEmptiedByAnother) {
+    m_ledger.Build({2, 0, 0}, 0,
+                   {{"10", "", "", "1000", "", "Cash", 1, 1, -1, "10900"},
+                    {"10", "", "", "1500", "", "Bank", 1, 1, -1, "10900"},
+                    {"10", "", "", "2000", "", "Stock", 1, 1, -1, "10800"}});
+    struct Case {
+        std::vector<std::string> accounts;
+        std::string owner;
+    };
+    const Case cases[] = {
+        {{"101000"}, "10900"},
+        {{"101000", "101500"}, "10900"},
+        {{"101000", "102000"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.accounts.back());
+        Rig({{.type = ColumnUnits, .start = 1000, .width = 3000, .field = "AOWNACT"}},
+            [](IOAmountInstrClass& a) { a.SetItemizationFlag(IOAmountInstrClass::Itemize); });
+        SummarizedFieldList fields = Fields(false);
+        ASSERT_EQ(fields.size(), 1u);
+        for (const std::string& key : c.accounts) {
+            Feed(fields, key);
+        }
+        PrintLine(fields);
+        EXPECT_EQ(text_of(Column(0)), c.owner);
+    }
+}
+
 TEST_F(AmountFields, ATitleTooWideIsCutFromItsEnd) {
     m_ledger.Build({2, 0, 0}, 0, kDebitAndCredit);
     // Synthetic metrics: every character of the report font is 100 wide, so the field of 1000 less

@@ -72,8 +72,8 @@ LedgerBuilder& LedgerBuilder::BaseAccount(const std::string& base, const std::st
 
 LedgerBuilder& LedgerBuilder::Account(const std::string& a, const std::string& b, const std::string& c,
                                       const std::string& base, const std::string& suffix,
-                                      const std::string& title, int type) {
-    return Check(m_writer->AddAccount(a, b, c, base, suffix, title, "", type, std::nullopt));
+                                      const std::string& title, int type, const std::string& owner) {
+    return Check(m_writer->AddAccount(a, b, c, base, suffix, title, owner, type, std::nullopt));
 }
 
 LedgerBuilder& LedgerBuilder::Activity(const std::string& account, int basis, int year, int period,

@@ -36,7 +36,7 @@ public:
                                int type);
     LedgerBuilder& Account(const std::string& a, const std::string& b, const std::string& c,
                            const std::string& base, const std::string& suffix, const std::string& title,
-                           int type);
+                           int type, const std::string& owner = "");
     // Amounts in hundredths; a negative debit means "the debit side of the net alone".
     LedgerBuilder& Activity(const std::string& account, int basis, int year, int period, std::int64_t net,
                             std::int64_t debit = -1);
