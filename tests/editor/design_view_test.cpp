@@ -212,6 +212,37 @@ TEST_F(DesignViewPrimitives, RulesMarkersAndPageBreaks) {
     }
 }
 
+TEST_F(DesignViewPrimitives, TextIsPlacedByItsTopLeftCorner) {
+    const int x = 50;
+    const int y = 60;
+    const int width = view().TextWidth("HW");
+    const int height = view().TextHeight();
+    view().AcquireDrawDC();
+    view().SetBackColour(RGB(0, 255, 255));
+    view().SetOpaqueBackground();
+    view().PutText(x, y, "HW");
+    view().RestoreBackgroundMode();
+    view().RestoreBackColour();
+    view().ReleaseDrawDC();
+    int ink = 0;
+    for (int py = y - 3; py < y + height + 3; ++py) {
+        for (int px = x - 3; px < x + width + 3; ++px) {
+            const QRgb p = pixel(view(), px, py);
+            const bool inside = px >= x && px < x + width && py >= y && py < y + height;
+            if (!inside) {
+                ASSERT_EQ(p, kWhite) << px << "," << py;
+            } else if (p != 0x00FFFF) {
+                ++ink; // the glyphs, on the opaque background
+            }
+        }
+    }
+    EXPECT_GT(ink, 10);
+    // The capitals stand on the baseline: nothing of them lies below the ascent.
+    for (int px = x; px < x + width; ++px) {
+        ASSERT_EQ(pixel(view(), px, y + view().TextAscent() + 1), 0x00FFFFu) << px;
+    }
+}
+
 TEST_F(DesignViewPrimitives, XorShapesInvertExactlyTheirOutline) {
     view().FillBox(true, 0, 0, 120, 60, false); // grey under part of the shapes
     const QImage before = view().Image().copy();
@@ -388,6 +419,27 @@ TEST_F(DesignViewDocument, ScrollingDrawsOnlyTheUncoveredStripAndKeepsFeedbackIn
     EXPECT_EQ(view().Image(), afterErase);
 }
 
+TEST_F(DesignViewDocument, AResizeDrawsOnlyWhatItUncovers) {
+    OpenShown(60, QSize(400, 300));
+    const QSize before = view().ClientSize();
+    view().SetRecording(true);
+    view().resize(view().width() + 60, view().height());
+    QCoreApplication::processEvents();
+    view().UpdateWindow();
+    ASSERT_EQ(count_records(view(), "OnDraw"), 1);
+    const ViewRect strip = view().Recorded().front().box;
+    EXPECT_EQ(strip, (ViewRect{before.width(), 0, before.width() + 60, before.height()}));
+    EXPECT_EQ(view().Image().size(), view().ClientSize());
+
+    // Narrowing uncovers nothing.
+    view().ClearRecorded();
+    view().resize(view().width() - 100, view().height());
+    QCoreApplication::processEvents();
+    view().UpdateWindow();
+    EXPECT_EQ(count_records(view(), "OnDraw"), 0);
+    EXPECT_EQ(view().Image().size(), view().ClientSize());
+}
+
 TEST_F(DesignViewDocument, ScrollSizesFollowTheClientAndTheDesign) {
     DesignWindow* window = OpenShown(60, QSize(1000, 300));
     const int average = view().AverageCharWidth();
@@ -421,6 +473,7 @@ TEST_F(DesignViewDocument, LayoutOfBlankLinesAndThePageWidth) {
     const int lineHeight = window->GetLineHeight();
     ASSERT_GT(lineHeight, 0);
     EXPECT_GT(large->Height(*window), lineHeight);
+    EXPECT_EQ(window->GetLineHeight(), lineHeight); // measuring selected the design font again
     int sum = 0;
     for (Instr* line : Lines(window)) {
         EXPECT_EQ(line->GetTop(), sum);
@@ -487,6 +540,21 @@ TEST_F(DesignViewDocument, RedrawShowsTheSelectionAndTheEndMarker) {
     lines[1]->Redraw(*window);
     EXPECT_EQ(pixel(view(), 30, 1), kWhite);
     EXPECT_EQ(pixel(view(), 30, lines[1]->GetTop() + 1), kGrey192);
+
+    // The selection runs from the anchor to the current line whichever is above.
+    auto first = window->GetModel()->GetLines().begin();
+    auto third = std::next(first, 2);
+    for (const auto& [current, anchor] : {std::pair{first, third}, std::pair{third, first}}) {
+        window->SetCurrentLine(current, anchor);
+        window->DrawAll(nullptr);
+        for (Instr* line : lines) {
+            EXPECT_TRUE(window->IsSelected(line));
+            EXPECT_EQ(pixel(view(), 30, line->GetTop() + 1), kGrey192);
+        }
+    }
+    window->SetCurrentLine(second, second);
+    EXPECT_FALSE(window->IsSelected(lines[0]));
+    EXPECT_FALSE(window->IsSelected(lines[2]));
 }
 
 } // namespace
