@@ -566,4 +566,26 @@ TEST_F(PrefixGroupSetup, FocusLossHandlersKeepOutOfTheWay) {
     EXPECT_EQ(answer, IDCANCEL);
 }
 
+// A name chosen from the list shows its group; an arrow saves the shown group before it moves.
+TEST_F(PrefixGroupSetup, TheListAndTheArrowsMoveBetweenGroups) {
+    PrefixDlgLedger ledger(ledger_spec(2, false));
+    write_groups({group_of("North", 0), group_of("South", 1)});
+    const int answer = Run(ledger, false, [](Dlg& d) {
+        EXPECT_FALSE(d.GetDlgItem(Dlg::kIdPrevious)->isEnabled()) << "at the first group";
+        auto* combo = d.GetDlgItemAs<kvComboBox>(Dlg::kIdName);
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down);
+        EXPECT_EQ(d.CurrentIndex(), 1);
+        EXPECT_EQ(d.GetDlgItemText(Dlg::kIdDescription), "About South");
+        EXPECT_FALSE(d.GetDlgItem(Dlg::kIdNext)->isEnabled()) << "at the last group";
+        set_text(d, Dlg::kIdDescription, "Southern divisions");
+        click(d, Dlg::kIdPrevious);
+        EXPECT_EQ(d.CurrentIndex(), 0);
+        EXPECT_EQ(d.GetDlgItemText(Dlg::kIdDescription), "About North");
+        EXPECT_EQ(stored_groups().at(1).GetPrefixGrpDesc(), "Southern divisions") << "saved before the move";
+        click(d, IDCANCEL);
+    });
+    EXPECT_EQ(answer, IDCANCEL);
+}
+
 } // namespace
