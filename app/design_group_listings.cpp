@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "app/design_group_bodies.h"
 #include "app/setup_listing.h"
 #include "engine/report.h"
 #include "engine/valid_path.h"
@@ -137,7 +138,7 @@ int print_design_proc(_hub_job* hubJob) {
     if (listing_prints_pages(*context->task)) {
         Report report(hubJob->printer);
         report.SetFont(xpf_font_default(hubJob->printer));
-        print_design_listing_body(&report, *context->job);
+        print_design_body(&report, *context->job);
     }
     return 1;
 }
@@ -150,7 +151,12 @@ int print_group_proc(_hub_job* hubJob) {
     if (listing_prints_pages(*context->task)) {
         Report report(hubJob->printer);
         report.SetFont(xpf_font_default(hubJob->printer));
-        print_statement_group_listing_body(&report, *context->job);
+        if (!print_statement_group_body(&report, *context->job)) {
+            // The group is there but could not be read: an empty listing would pass for success.
+            context->task->SetStatus(kvTaskStatusEnded);
+            x_log(context->task->ID(),
+                  "The statement group " + context->job->name + " could not be read; nothing was listed.");
+        }
     }
     return 1;
 }
@@ -222,10 +228,6 @@ void print_statement_group_listing(kvTask* task) {
     }
     end_listing(task, std::move(job), cancelled);
 }
-
-void print_design_listing_body(Report* /*report*/, DesignListingJob& /*job*/) {}
-
-void print_statement_group_listing_body(Report* /*report*/, GroupListingJob& /*job*/) {}
 
 void save_design_listing_names(unsigned short commandId, const std::vector<std::string>& names) {
     const auto count = static_cast<std::int16_t>(names.size());

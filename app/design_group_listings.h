@@ -6,7 +6,6 @@
 #include <vector>
 
 class GlmDataFile;
-class Report;
 class kvTask;
 
 // The task bodies of File > Print > Statement Design (1104) and File > Print > Statement Group
@@ -33,11 +32,6 @@ struct GroupListingJob {
 
 void print_design_listing(kvTask* task);
 void print_statement_group_listing(kvTask* task);
-
-// The bodies of the two listings, printed on the job's report. Until the design and group
-// listings' own issue builds them they print nothing.
-void print_design_listing_body(Report* report, DesignListingJob& job);
-void print_statement_group_listing_body(Report* report, GroupListingJob& job);
 
 // The saved options of the design listing: record 1 the number of names (2 bytes), records 2, 3,
 // ... one name each in 254 bytes ended by a zero, and the description "Print design " with the
