@@ -5,8 +5,8 @@
 #include "platform/print/printer.h"
 #include "platform/print/xpf_font.h"
 
+#include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include <string>
@@ -18,8 +18,9 @@ void ensure_gui_application() {
         static int argc = 1;
         static char name[] = "zv_bench";
         static char* argv[] = {name, nullptr};
-        // Kept to the end of the process, as Qt's font machinery expects.
-        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        // Kept to the end of the process, as Qt's font machinery expects. A widget application, as
+        // the statement-run benchmark in the same program needs one.
+        static QApplication* app = new QApplication(argc, argv);
         (void)app;
     }
 }

@@ -23,6 +23,7 @@ public:
         Clear();
         m_store = store_of(file, "an account cursor");
         m_walk.Attach(m_store);
+        m_verdicts.Open(m_store);
         if (!m_walk.Attached()) {
             return kvioStatus::IO_ERROR;
         }
@@ -115,7 +116,7 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             std::string key = row.Text(0);
-            const RecordVerdict verdict = account_check(m_store, key);
+            const RecordVerdict verdict = m_verdicts.Of(key);
             if (verdict == RecordVerdict::Unreadable) {
                 return rights_failure(m_store.get());
             }
@@ -148,6 +149,7 @@ private:
     }
 
     std::shared_ptr<platform::SqliteDb> m_store;
+    AccountVerdicts m_verdicts;
     IndexWalk m_walk;
     EntityPositions m_positions;
     bool m_positionsLoaded = false;

@@ -1,13 +1,24 @@
 #include "ledgcore/activity.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace ledgcore {
 
 namespace {
 
 constexpr std::uint16_t kFormat = 1;
+
+// A stored year: adjustment, closing-in, then 13 periods of net and debit, 64 bits each.
+constexpr std::size_t kStoredYearSize = 8 + 8 + 13 * 16;
+// The in-memory year matches it field for field, so a year may be copied whole from a stored value.
+static_assert(std::is_trivially_copyable_v<YearActivity> && sizeof(YearActivity) == kStoredYearSize &&
+              offsetof(YearActivity, adjustment) == 0 && offsetof(YearActivity, closing_in) == 8 &&
+              offsetof(YearActivity, periods) == 16 && sizeof(PeriodAmounts) == 16 &&
+              offsetof(PeriodAmounts, net) == 0 && offsetof(PeriodAmounts, debit) == 8);
 
 void put16(std::string& out, std::uint16_t v) {
     out.push_back(static_cast<char>(v & 0xff));
@@ -34,6 +45,29 @@ struct Reader {
         p += 2;
         left -= 2;
         return v;
+    }
+    // `count` stored years (what the caller checked the value holds). On a little-endian host the
+    // stored layout is the in-memory one, so the years are copied whole.
+    void years(std::vector<YearActivity>& out, std::size_t count) {
+        out.resize(count);
+        if constexpr (std::endian::native == std::endian::little) {
+            const std::size_t bytes = count * kStoredYearSize;
+            if (bytes == 0) {
+                return;
+            }
+            std::memcpy(out.data(), p, bytes);
+            p += bytes;
+            left -= bytes;
+        } else {
+            for (YearActivity& y : out) {
+                y.adjustment = i64();
+                y.closing_in = i64();
+                for (PeriodAmounts& period : y.periods) {
+                    period.net = i64();
+                    period.debit = i64();
+                }
+            }
+        }
     }
     std::int64_t i64() {
         if (left < 8) {
@@ -168,20 +202,12 @@ bool AccountActivity::Decode(const void* data, int size) {
     for (BasisActivity& ba : basis) {
         ba.opening = r.i64();
         const std::uint16_t count = r.u16();
-        // Each year takes 8 + 8 + 13 * 16 bytes: refuse a count the value cannot hold.
-        if (!r.ok || static_cast<std::size_t>(count) * 224 > r.left) {
+        // Refuse a count of years the value cannot hold.
+        if (!r.ok || static_cast<std::size_t>(count) * kStoredYearSize > r.left) {
             *this = AccountActivity{};
             return false;
         }
-        ba.years.resize(count);
-        for (YearActivity& y : ba.years) {
-            y.adjustment = r.i64();
-            y.closing_in = r.i64();
-            for (PeriodAmounts& p : y.periods) {
-                p.net = r.i64();
-                p.debit = r.i64();
-            }
-        }
+        r.years(ba.years, count);
     }
     if (!r.ok || r.left != 0 || !sums_fit(basis[0]) || !sums_fit(basis[1])) {
         *this = AccountActivity{};

@@ -21,6 +21,7 @@ public:
     kvioStatus::Status Open(const kvioDataFile* file) override {
         m_has = false;
         m_store = store_of(file, "a budget cursor");
+        m_verdicts.Open(m_store);
         m_walk.Attach(m_store);
         return m_walk.Attached() ? kvioStatus::OK : kvioStatus::IO_ERROR;
     }
@@ -74,7 +75,7 @@ private:
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
             const std::string account = row.Text(2);
-            const RecordVerdict verdict = account_check(m_store, account);
+            const RecordVerdict verdict = m_verdicts.Of(account);
             if (verdict == RecordVerdict::Unreadable) {
                 return rights_failure(m_store.get());
             }
@@ -100,6 +101,7 @@ private:
     }
 
     std::shared_ptr<platform::SqliteDb> m_store;
+    AccountVerdicts m_verdicts;
     IndexWalk m_walk;
     int m_year = 0;
     unsigned short m_type = 0;

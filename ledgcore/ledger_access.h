@@ -26,6 +26,31 @@ using platform::RecordVerdict;
 RecordVerdict account_check(const std::shared_ptr<platform::SqliteDb>& store, const std::string& account);
 RecordVerdict prefix_check(const std::shared_ptr<platform::SqliteDb>& store, int level,
                            const std::string& key);
+// Decides once per cursor Open whether every account is seen, so that a walk asks nothing per account
+// when record security restricts nobody; decides again when the rights were flushed since.
+class AccountVerdicts {
+public:
+    void Open(std::shared_ptr<platform::SqliteDb> store) {
+        m_store = std::move(store);
+        Decide();
+    }
+    RecordVerdict Of(const std::string& account) {
+        if (m_generation != platform::record_verdict_generation()) {
+            Decide();
+        }
+        return m_allSeen ? RecordVerdict::Seen : account_check(m_store, account);
+    }
+
+private:
+    void Decide() {
+        m_generation = platform::record_verdict_generation();
+        m_allSeen = m_store != nullptr && platform::every_account_seen(*m_store);
+    }
+    std::shared_ptr<platform::SqliteDb> m_store;
+    std::uint64_t m_generation = 0;
+    bool m_allSeen = false;
+};
+
 // Logs that the record-security rights of the store cannot be read and answers the I/O status.
 kvioStatus::Status rights_failure(const platform::SqliteDb* db);
 

@@ -232,10 +232,16 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
     if (r) {
         r = w.AddStandardCalendar("", currentYear - options.years + 1, options.years, 12, false);
     }
+    if (r && options.budget != 0) {
+        r = w.SetBudgetType(options.budget, "Budget " + std::to_string(options.budget));
+    }
     if (!r) {
         return r;
     }
     std::mt19937_64 random(options.seed);
+    // Budgets draw from a stream of their own, so a ledger with a budget has the same activity as
+    // one without.
+    std::mt19937_64 budgetRandom(options.seed ^ 0x9E3779B97F4A7C15ULL);
     auto pad = [](int n, int width) {
         std::string s = std::to_string(n);
         return std::string(static_cast<std::size_t>(width) - s.size(), '0') + s;
@@ -260,6 +266,18 @@ Result synthetic_rows(LedgerWriter& w, const SynthOptions& options, int currentY
                         if (r = w.PostActivity(account, basis, year, period, debit - credit, debit); !r) {
                             return r;
                         }
+                    }
+                }
+            }
+            if (options.budget != 0) {
+                for (int basis = 0; basis < 2; ++basis) {
+                    std::array<std::int64_t, 13> periods{};
+                    for (int m = 0; m < 12; ++m) {
+                        periods[static_cast<std::size_t>(m)] =
+                            static_cast<std::int64_t>(budgetRandom() % 1000000) - 500000;
+                    }
+                    if (r = w.SetBudget(currentYear, options.budget, account, basis, periods); !r) {
+                        return r;
                     }
                 }
             }
@@ -306,8 +324,10 @@ Result build_demo_company(const std::string& folder) {
 
 Result build_synthetic_ledger(const std::string& folder, const SynthOptions& options) {
     if (options.accounts < 1 || options.accounts > 999999 || options.prefixes < 1 ||
-        options.prefixes > 9999 || options.years < 1 || options.years > 20) {
-        return Result::Fail("accounts must be 1 to 999999, prefixes 1 to 9999 and years 1 to 20");
+        options.prefixes > 9999 || options.years < 1 || options.years > 20 || options.budget < 0 ||
+        options.budget > 10) {
+        return Result::Fail(
+            "accounts must be 1 to 999999, prefixes 1 to 9999, years 1 to 20 and the budget 0 to 10");
     }
     const int currentYear = 2025;
     platform::SqliteDb db;

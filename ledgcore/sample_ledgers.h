@@ -20,6 +20,7 @@ struct SynthOptions {
     int prefixes = 10;   // prefixes A
     int years = 2;       // fiscal years of monthly activity, ending with the current one
     std::uint64_t seed = 1;
+    int budget = 0; // budget type 1 to 10 written for every account in the current year; 0 none
 };
 
 // A ledger of accounts x prefixes accounts with random activity drawn from `seed` (the same seed

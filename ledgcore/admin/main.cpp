@@ -45,7 +45,8 @@ std::string usage_text() {
            "  ledgcore-admin import <company-folder> <kind> <file.csv> [--replace]\n"
            "  ledgcore-admin export <company-folder> <kind> [file.csv]\n"
            "  ledgcore-admin demo <company-folder>\n"
-           "  ledgcore-admin synth <company-folder> [--accounts N] [--prefixes M] [--years Y] [--seed S]\n"
+           "  ledgcore-admin synth <company-folder> [--accounts N] [--prefixes M] [--years Y] [--seed S] "
+           "[--budget T]\n"
            "  ledgcore-admin operator add <company-folder> <login> [--name <name>] [--privileged yes|no]\n"
            "  ledgcore-admin grant <company-folder> <login> <definition 1-3> <from key> <to key>\n"
            "  ledgcore-admin security <company-folder> on|off\n"
@@ -343,15 +344,17 @@ int run_synth(const std::vector<std::string>& args) {
         return usage_error("synth needs a company folder");
     }
     std::map<std::string, std::string> opts;
-    if (std::string why = options(args, 3, {"accounts", "prefixes", "years", "seed"}, opts); !why.empty()) {
+    if (std::string why = options(args, 3, {"accounts", "prefixes", "years", "seed", "budget"}, opts);
+        !why.empty()) {
         return usage_error(why);
     }
     ledgcore::SynthOptions synth;
     for (const auto& [key, value] : opts) {
         long long n = 0;
         // A size beyond int would wrap round into some other, possibly valid, size.
-        const long long high =
-            key == "seed" ? std::numeric_limits<long long>::max() : std::numeric_limits<int>::max();
+        const long long high = key == "seed"     ? std::numeric_limits<long long>::max()
+                               : key == "budget" ? 10
+                                                 : std::numeric_limits<int>::max();
         if (std::string why = count_option(key, value, 0, high, n); !why.empty()) {
             return usage_error(why);
         }
@@ -361,6 +364,8 @@ int run_synth(const std::vector<std::string>& args) {
             synth.prefixes = static_cast<int>(n);
         } else if (key == "years") {
             synth.years = static_cast<int>(n);
+        } else if (key == "budget") {
+            synth.budget = static_cast<int>(n);
         } else {
             synth.seed = static_cast<std::uint64_t>(n);
         }

@@ -6,6 +6,8 @@
 #include "platform/kvio/sqlite_db.h"
 #include "platform/security/record_security.h"
 
+#include <atomic>
+
 namespace platform {
 
 namespace {
@@ -104,8 +106,27 @@ RecordVerdict account_verdict(SqliteDb& db, const std::string& accountKey) {
     return judge_prefix(db, *rights, levels, leading_key(rights->Keys(), accountKey, levels));
 }
 
+namespace {
+std::atomic<std::uint64_t> g_guardChanges{0};
+}
+
+bool every_account_seen(SqliteDb& db) {
+    if (guard()) {
+        return false;
+    }
+    const auto rights = record_security_rights(folder_of_store(db));
+    return !rights->Unreadable() &&
+           (!rights->Restricts(kGLMasterFileType) || rights->Keys().PrefixCount() == 0);
+}
+
+std::uint64_t record_verdict_generation() {
+    // Both counts only grow, so their sum moves whenever either does.
+    return record_security_generation() + g_guardChanges.load();
+}
+
 void set_prefix_guard(PrefixGuard g) {
     guard() = std::move(g);
+    g_guardChanges.fetch_add(1);
 }
 
 bool prefix_refused(int level, const std::string& key) {

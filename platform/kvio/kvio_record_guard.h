@@ -10,6 +10,7 @@
 // is Unreadable, which the readers turn into their I/O status. A guard installed by a test decides
 // in its place.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -27,5 +28,11 @@ bool account_refused(const std::string& accountKey);
 // The same for the ledger in `db` (a company store), decided from that company's rights.
 RecordVerdict prefix_verdict(SqliteDb& db, int level, const std::string& key);
 RecordVerdict account_verdict(SqliteDb& db, const std::string& accountKey);
+// Whether every account of the ledger in `db` is seen without asking account by account: no test
+// guard, the rights readable, and the GL master file not restricted for the operator (or a key
+// without prefixes). A reader decides it once and asks again when record_verdict_generation moves.
+bool every_account_seen(SqliteDb& db);
+// Moves on at every record_security_flush and every change of the test guard.
+std::uint64_t record_verdict_generation();
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/print/paint_backend.h"
 
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -7,6 +8,10 @@
 #include <QPen>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QRawFont>
+
+#include <algorithm>
+#include <vector>
 
 namespace platform::print {
 
@@ -33,6 +38,16 @@ QPageLayout layout_for(const PageInfo& page) {
 }
 
 } // namespace
+
+struct PaintBackend::GlyphFont {
+    // Made from the QFont that measured the text: QPainter's PDF engine embeds its subset as a font.
+    // (A raw font loaded from the file itself would be drawn as paths.)
+    QRawFont raw;
+    std::array<quint32, 256> glyph{};
+    std::array<double, 256> advance{};
+    bool decorated = false; // underline or strike-out: drawn one field at a time
+    std::uint32_t colour = 0;
+};
 
 PaintBackend::PaintBackend(QPagedPaintDevice* device, int dotsPerInch) {
     setDevice(device, dotsPerInch);
@@ -74,29 +89,99 @@ void PaintBackend::beginPage(const PageInfo& page) {
         m_failed = true;
         return;
     }
-    m_currentFont = -1;
     ++m_pages;
+}
+
+PaintBackend::GlyphFont& PaintBackend::glyphFont(short font) {
+    auto it = m_glyphFonts.find(font);
+    if (it != m_glyphFonts.end()) {
+        return *it->second;
+    }
+    auto g = std::make_unique<GlyphFont>();
+    const FontFace& f = font_face(font);
+    g->decorated = f.underline || f.strikeOut;
+    g->colour = f.colour;
+    g->raw = QRawFont::fromFont(m_metrics.qfont(font));
+    if (g->raw.isValid()) {
+        // Point sizes are physical: pixels of this device.
+        g->raw.setPixelSize(f.pointSize * m_scale * 1000.0 / 72.0);
+        for (int c = 0; c < 256; ++c) {
+            const auto indexes =
+                g->raw.glyphIndexesForString(qstring_from_cp1252(std::string(1, static_cast<char>(c))));
+            if (indexes.isEmpty()) {
+                continue;
+            }
+            const auto advances = g->raw.advancesForGlyphIndexes(indexes, QRawFont::UseDesignMetrics);
+            g->glyph[static_cast<std::size_t>(c)] = indexes.front();
+            g->advance[static_cast<std::size_t>(c)] = advances.isEmpty() ? 0 : advances.front().x();
+        }
+    }
+    return *m_glyphFonts.emplace(font, std::move(g)).first->second;
+}
+
+void PaintBackend::appendGlyphs(const GlyphFont& g, std::string_view text, double x, double baseline,
+                                QList<quint32>& indexes, QList<QPointF>& positions) {
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        indexes.append(g.glyph[c]);
+        positions.append(QPointF(x, baseline));
+        x += g.advance[c];
+    }
+}
+
+void PaintBackend::drawGlyphs(const GlyphFont& g, const QList<quint32>& indexes,
+                              const QList<QPointF>& positions) {
+    if (indexes.isEmpty()) {
+        return;
+    }
+    QGlyphRun run;
+    run.setRawFont(g.raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    m_painter.setPen(colour_of(g.colour));
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
 }
 
 void PaintBackend::line(const PlacedLine& line) {
     if (m_failed || !m_painter.isActive()) {
         return;
     }
+    // The text first: the glyphs of the line's fields are laid out from the per-character tables, not
+    // shaped again (8-bit text is neither kerned nor ligated), and drawn as one run per font.
+    struct Pending {
+        GlyphFont* font = nullptr;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::vector<Pending> runs;
     for (const auto& p : line.fields) {
-        if (!p.field.text.empty()) {
-            // Point sizes are physical: the painter resolves them with the device's resolution.
-            if (p.field.font != m_currentFont) {
-                m_painter.setFont(m_metrics.qfont(p.field.font));
-                m_painter.setPen(colour_of(font_face(p.field.font).colour));
-                m_currentFont = p.field.font;
-            }
-            m_painter.drawText(QPointF(x(p.textX), y(line.top - p.ascent)),
-                               qstring_from_cp1252(p.field.text));
+        if (p.field.text.empty()) {
+            continue;
         }
+        GlyphFont& g = glyphFont(p.field.font);
+        const double baseline = y(line.top - p.ascent);
+        if (!g.raw.isValid() || g.decorated) {
+            // No glyph engine to pre-shape with, or lines under or through the text that must span
+            // this field alone.
+            m_painter.setFont(m_metrics.qfont(p.field.font));
+            m_painter.setPen(colour_of(g.colour));
+            m_painter.drawText(QPointF(x(p.textX), baseline), qstring_from_cp1252(p.field.text));
+            continue;
+        }
+        auto run = std::find_if(runs.begin(), runs.end(), [&](const Pending& r) { return r.font == &g; });
+        if (run == runs.end()) {
+            runs.push_back({&g, {}, {}});
+            run = runs.end() - 1;
+        }
+        appendGlyphs(g, p.field.text, x(p.textX), baseline, run->indexes, run->positions);
+    }
+    for (const auto& run : runs) {
+        drawGlyphs(*run.font, run.indexes, run.positions);
+    }
+    for (const auto& p : line.fields) {
         if (p.field.border == 0) {
             continue;
         }
-        m_currentFont = -1; // the pen changes: set the font's colour again before the next text
         QPen pen(Qt::black);
         pen.setWidthF(kRuleWidth * m_scale);
         pen.setCapStyle(Qt::FlatCap);

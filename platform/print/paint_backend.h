@@ -3,10 +3,15 @@
 #include "platform/print/print_backend.h"
 #include "platform/print/recording_backend.h"
 
+#include <QList>
 #include <QPainter>
+#include <QPointF>
 
+#include <array>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 class QPagedPaintDevice;
 class QPdfWriter;
@@ -35,8 +40,16 @@ protected:
     bool pagesDrawn() const { return m_pages > 0; }
 
 private:
+    // A registry font ready to draw pre-shaped: the drawing font's glyph engine at the device's pixel
+    // size, and each 8-bit character's glyph and advance in device dots.
+    struct GlyphFont;
     double y(int room) const; // device y of a room value on the current page
     double x(int position) const;
+    GlyphFont& glyphFont(short font);
+    // Appends the glyphs of `text`, its first glyph's origin at (x, baseline).
+    static void appendGlyphs(const GlyphFont& g, std::string_view text, double x, double baseline,
+                             QList<quint32>& indexes, QList<QPointF>& positions);
+    void drawGlyphs(const GlyphFont& g, const QList<quint32>& indexes, const QList<QPointF>& positions);
 
     QPagedPaintDevice* m_device = nullptr;
     double m_scale = 1; // device dots per thousandth of an inch
@@ -44,7 +57,7 @@ private:
     QPainter m_painter;
     PageInfo m_page;
     int m_pages = 0;
-    short m_currentFont = -1; // the painter's font and pen are this font's
+    std::unordered_map<short, std::unique_ptr<GlyphFont>> m_glyphFonts;
 
     bool m_failed = false;
 };

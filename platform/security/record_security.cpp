@@ -11,6 +11,7 @@
 #include "platform/security/rights_store_trust.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -301,11 +302,20 @@ std::shared_ptr<const RecordSecurityRights> record_security_rights(const std::st
     return slot;
 }
 
+namespace {
+std::atomic<std::uint64_t> g_generation{0};
+}
+
 void record_security_flush() {
     std::lock_guard lock(g_mutex);
     g_rights.clear();
     g_policies.clear();
     g_cacheLevels.clear();
+    g_generation.fetch_add(1);
+}
+
+std::uint64_t record_security_generation() {
+    return g_generation.load();
 }
 
 namespace {

@@ -23,6 +23,7 @@
 // shorter key first, keys of equal length without regard to case. An empty from key is open towards
 // the start, an empty to key towards the end.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,9 @@ private:
 std::shared_ptr<const RecordSecurityRights> record_security_rights(const std::string& folder);
 // Forgets the rights read so far, and the policies and cache levels set.
 void record_security_flush();
+// Counts the flushes: a reader that decided something from the rights it read decides again once the
+// count moved on.
+std::uint64_t record_security_generation();
 
 // The key order of prefix keys: negative, zero or positive.
 int compare_prefix_keys(const std::string& a, const std::string& b);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <map>
 #include <string>
@@ -142,6 +143,7 @@ TEST(AdminToolUsage, HelpGoesToStdoutAndUsageErrorsNameTheFault) {
          "ledgcore-admin: --accounts: \"abc\" is not a whole number"},
         {{"synth", dir.file("s"), "--bogus", "1"}, "ledgcore-admin: unknown option --bogus"},
         {{"synth", dir.file("s"), "--seed"}, "ledgcore-admin: option --seed needs a value"},
+        {{"synth", dir.file("s"), "--budget", "11"}, "ledgcore-admin: --budget: 11 is not from 0 to 10"},
         {{"init", dir.file("i"), "--year", "20x5"}, "ledgcore-admin: --year: \"20x5\" is not a whole number"},
         {{"init", dir.file("i"), "--year", "99999"},
          "ledgcore-admin: --year: 99999 is not from 1900 to 9999"},
@@ -268,6 +270,22 @@ TEST(AdminToolExport, ASyntheticLedgerExportedAndImportedReadsTheSameThroughTheM
     const auto original = walk(synth, 1);
     ASSERT_EQ(original.size(), 12u);
     EXPECT_EQ(walk(synth + "-copy", 2), original);
+
+    // The budget option adds budget 1 of the current year for every account on both bases and keeps
+    // the activity of the same seed.
+    const std::string budgeted = dir.file("budgeted");
+    ASSERT_EQ(run_admin_tool({"synth", budgeted, "--accounts", "6", "--prefixes", "2", "--years", "4",
+                              "--seed", "5", "--budget", "1"})
+                  .status,
+              0);
+    EXPECT_EQ(walk(budgeted, 3), original);
+    const auto budgets = run_admin_tool_streams({"export", budgeted, "budgets"});
+    ASSERT_EQ(budgets.status, 0) << budgets.err;
+    auto lines = [](const std::string& text) { return std::count(text.begin(), text.end(), '\n'); };
+    EXPECT_EQ(lines(budgets.out), 1 + 12 * 2) << budgets.out;
+    EXPECT_TRUE(contains(budgets.out, "\n2025,1,0001000001,accrual,")) << budgets.out;
+    EXPECT_TRUE(contains(run_admin_tool_streams({"export", budgeted, "budget-types"}).out, "1,Budget 1"));
+    EXPECT_EQ(lines(run_admin_tool_streams({"export", synth, "budgets"}).out), 1) << "the header line only";
 }
 
 TEST(AdminToolReplace, ACorrectedAccountsFileChangesThoseRowsOnly) {

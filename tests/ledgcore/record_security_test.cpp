@@ -189,6 +189,41 @@ TEST_F(ModuleRecordSecurity, SwitchPrivilegeAndMissingRights) {
     }
 }
 
+// A cursor decides at Open whether the rights restrict anything; a change of rights flushed while it
+// stays open is still seen at its next fetch, both ways.
+TEST_F(ModuleRecordSecurity, AnOpenCursorSeesRightsChangedAndFlushed) {
+    testsupport::ScopedOperator alice("alice");
+    const std::vector<std::string> all{"0110201000", "0110202000", "0110301000", "0210201000", "0340501000"};
+    const std::vector<std::string> granted{"0110201000", "0110202000", "0340501000"};
+    auto c = ledgtest::account_cursor(m_file.get());
+    auto b = ledgtest::make<glpoIBudgetCursor>(ledgcore::new_budget_cursor(), glpoInterface::kBudgetCursor);
+    b->Open(m_file.get());
+    auto walk = [&] {
+        std::vector<std::string> keys;
+        for (int s = c->FetchFirst(false); s == kvioStatus::OK; s = c->FetchNext(false)) {
+            keys.push_back(c->GetAccount().Text());
+        }
+        return keys;
+    };
+    auto budgetSeen = [&](const char* account) {
+        b->SetBudgetRecordKey(kvNum<short>(2025), 1, kvAlpha(account));
+        return b->FetchEQ(false) == kvioStatus::OK;
+    };
+    struct Step {
+        bool on;
+        std::vector<std::string> accounts;
+        bool refusedBudgetSeen;
+    };
+    for (const Step& step : {Step{false, all, true}, Step{true, granted, false}, Step{false, all, true}}) {
+        SCOPED_TRACE(step.on ? "switch on" : "switch off");
+        Switch(step.on);
+        platform::record_security_flush();
+        EXPECT_EQ(walk(), step.accounts);
+        EXPECT_EQ(budgetSeen("0210201000"), step.refusedBudgetSeen);
+        EXPECT_TRUE(budgetSeen("0110201000"));
+    }
+}
+
 // A rights store the operators could change grants nothing: refused prefixes, no accounts, no
 // budgets. A damaged one (a page of the switch overwritten) is no empty ledger: every reader answers
 // the I/O status. Both say why in the log.

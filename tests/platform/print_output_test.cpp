@@ -2,6 +2,7 @@
 
 #include "print_sample_report.h"
 
+#include "platform/print/layout_backend.h"
 #include "platform/print/paint_backend.h"
 #include "platform/print/printer.h"
 #include "platform/print/recording_backend.h"
@@ -187,10 +188,23 @@ TEST(PrintOutput, SampleReportPdfHasThePagesTextsAndLayout) {
             EXPECT_LT(w->yMin, baseline) << first;
             EXPECT_GT(w->yMax, baseline - 1) << first;
             EXPECT_NEAR(w->yMin, (250 + printableHeight - e.line.top) * 0.072, 4.0) << first;
+            if (w->text == f.field.text) {
+                // A one-word field ends where the measured width says: the glyphs advance as measured.
+                EXPECT_NEAR(w->xMax, (250 + f.textX + f.textWidth) * 0.072, 0.2) << first;
+            }
             ++placedWords;
         }
     }
     EXPECT_EQ(placedWords, 17);
+
+    // The text is drawn in fonts, not as outlines: every font pdffonts lists is embedded, and the
+    // three faces of the sample are there.
+    const QStringList fontRows = run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+    EXPECT_GE(fontRows.size(), 3) << "fonts: " << fontRows.join('\n').toStdString();
+    for (const QString& row : fontRows) {
+        EXPECT_TRUE(row.contains(QRegularExpression(R"(\bTrueType\s+\S+\s+yes\b)"))) << row.toStdString();
+    }
+    EXPECT_TRUE(fontRows.join('\n').contains("LiberationSans")) << fontRows.join('\n').toStdString();
 
     // The first page as a picture (72 dpi: one pixel per point): the double rule under the totals, the
     // rule over them and the picture's colours at their places.
@@ -221,6 +235,30 @@ TEST(PrintOutput, SampleReportPdfHasThePagesTextsAndLayout) {
     EXPECT_GT(blue.blue(), 150) << "top-left quarter of the picture";
     EXPECT_GT(red.red(), 150) << "rest of the picture";
     EXPECT_LT(red.blue(), 100);
+}
+
+TEST(PrintOutput, LayoutOnlyBackendLaysOutAsThePdfDoesAndDrawsNothing) {
+    print_sample::ensure_gui_application();
+    std::vector<PrintEvent> events;
+    record_sample(std::make_unique<platform::print::FontFileMetrics>(), &events);
+    auto backend = std::make_unique<platform::print::LayoutOnlyBackend>();
+    const platform::print::LayoutOnlyBackend* layout = backend.get();
+    const short p = platform::print::open_printer(std::move(backend));
+    print_sample::print(p);
+    const auto count = [&](auto pred) { return std::count_if(events.begin(), events.end(), pred); };
+    EXPECT_EQ(layout->pages(),
+              count([](const PrintEvent& e) { return e.kind == PrintEvent::Kind::NewPage; }));
+    EXPECT_EQ(layout->lines(),
+              count([](const PrintEvent& e) { return e.kind == PrintEvent::Kind::Line && e.line.advance; }));
+    EXPECT_EQ(layout->pages(), 3);
+    // The same widths as the PDF backend's metrics.
+    platform::print::FontFileMetrics metrics;
+    const short font = xpf_font_default(p);
+    _field_desc* field = xpf_fd_construct("Cash 1,234.00", font, 0, 0, 0, 0);
+    EXPECT_EQ(xpf_ptr_print_width(p, field), metrics.textWidth(font, "Cash 1,234.00"));
+    xpf_fd_destruct(field);
+    EXPECT_TRUE(platform::print::close_printer(p));
+    EXPECT_EQ(layout->outputPath(), "");
 }
 
 TEST(PrintOutput, FontFileWidthsMatchTheMetricTwinsNotTheScreen) {
