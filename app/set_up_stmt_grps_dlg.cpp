@@ -9,6 +9,7 @@
 #include "app/copy_stmt_grp_dlg.h"
 #include "app/edit_stmt_grp_dlg.h"
 #include "app/stmt_grp_design_list.h"
+#include "app/stmt_grp_opts_dlg.h"
 #include "engine/bfit_list_ctrl.h"
 #include "model/stmt_grp.h"
 #include "platform/core/file_names.h"
@@ -322,8 +323,11 @@ bool SetUpStmtGrpsDlg::CanActOnGroup() const {
     return !m_collection.EmptyStmtGrpCollection() && m_group && !text.empty() && text == m_currentName;
 }
 
-bool SetUpStmtGrpsDlg::RunOptionsSheet(StmtGrp& /*group*/) {
-    return false;
+bool SetUpStmtGrpsDlg::RunOptionsSheet(StmtGrp& group) {
+    bool changed = false;
+    StmtGrpOptsDlg sheet(this, &group, &changed);
+    sheet.DoModal();
+    return changed;
 }
 
 void SetUpStmtGrpsDlg::EditOptions() {

@@ -71,8 +71,7 @@ public:
     void DeleteGroup();
 
 protected:
-    // Runs the "Statement Group Options" sheet on `group`; true when it changed an option. The sheet
-    // comes with its own issue: until then this changes nothing and answers false.
+    // Runs the "Statement Group Options" sheet on `group`; true when its OK changed an option.
     virtual bool RunOptionsSheet(StmtGrp& group);
 
 private:
