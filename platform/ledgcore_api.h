@@ -222,6 +222,17 @@ public:
     virtual bool GetPartnerShare(unsigned short index, long& partner, double& share, std::string& text) = 0;
 };
 
+// ("GL", 15): the account lister, which lets the user pick an account of the company.
+class glpoIAccountLister : public kvpoIObject {
+public:
+    // Lists the accounts of the company of the data file opened under `fileNumber` (its base
+    // accounts unless `full`) from the account in `account` (unformatted) and writes the pick back
+    // into it, unformatted. True when an account was picked. `owner`, `reserved1`, `reserved2` and
+    // `reserved3` are kept for the callers' form of the call (0).
+    virtual bool ListAccounts(long owner, unsigned short fileNumber, std::string& account, long reserved1,
+                              long reserved2, bool full, long reserved3) = 0;
+};
+
 // A factory: takes nothing, returns a new object as its root interface (or null).
 using kvpoFactory = kvpoIObject* (*)();
 
