@@ -212,7 +212,11 @@ void AcctRangeGrid::OnList() {
     if (chooser.Picked()) {
         m_source->ObserverSetNewValue(column == kTo ? kTo : kFrom, chooser.GetAccount(), nullptr, true);
     }
-    SetFocus();
+    // The window alone takes the focus: moving the data source's focus would drop the pick, which
+    // the cell holds as the value being entered until the cell is left.
+    if (m_grid != nullptr) {
+        m_grid->SetFocus();
+    }
 }
 
 void AcctRangeGrid::Enable() {
@@ -231,7 +235,7 @@ void AcctRangeGrid::SetFocus() {
     if (m_grid != nullptr) {
         m_grid->SetFocus();
     }
-    m_source->SetFocus(m_source->FocusRow(), m_source->FocusColumn(), true);
+    m_source->SetFocus(0, 0, true);
 }
 
 bool AcctRangeGrid::HasBadActiveCell() {

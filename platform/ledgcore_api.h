@@ -59,7 +59,7 @@ inline constexpr short kPrefixBCursor = 8; // ... over AB keys
 inline constexpr short kPrefixCCursor = 9; // ... over ABC keys
 inline constexpr short kPartnerCursor = 10;
 inline constexpr short kBudgetCursor = 12;
-inline constexpr short kAccountLister = 15; // not provided by this module (no factory)
+inline constexpr short kAccountLister = 15; // glpoIAccountLister
 } // namespace glpoInterface
 
 // Root of every plug-in object.
@@ -252,7 +252,7 @@ inline constexpr const char* kNewJournalCursor = "_gl_new_journal_cursor";
 inline constexpr const char* kNewBudgetCursor = "_gl_new_budget_cursor"; // provided
 inline constexpr const char* kNewGlmHeader = "_gl_new_glm_header";
 inline constexpr const char* kNewIcBaseAccountValidator = "_gl_new_ic_base_account_validator";
-inline constexpr const char* kNewAccountLister = "_gl_new_account_lister";
+inline constexpr const char* kNewAccountLister = "_gl_new_account_lister"; // provided
 inline constexpr const char* kNewJournalLister = "_gl_new_journal_lister";
 inline constexpr const char* kNewPrefixLister = "_gl_new_prefix_lister";
 inline constexpr const char* kNewTransactionLock = "_gl_new_transaction_lock";
