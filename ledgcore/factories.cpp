@@ -29,6 +29,9 @@ LEDGCORE_EXPORT kvpoIObject* _gl_new_partner_cursor() {
 LEDGCORE_EXPORT kvpoIObject* _gl_new_budget_cursor() {
     return ledgcore::new_budget_cursor();
 }
+LEDGCORE_EXPORT kvpoIObject* _gl_new_account_lister() {
+    return ledgcore::new_account_lister();
+}
 
 namespace ledgcore {
 
@@ -42,6 +45,7 @@ platform::PluginFunctionTable factory_table() {
         {kNewPrefixCCursor, reinterpret_cast<void*>(&_gl_new_prefix_c_cursor)},
         {kNewPartnerCursor, reinterpret_cast<void*>(&_gl_new_partner_cursor)},
         {kNewBudgetCursor, reinterpret_cast<void*>(&_gl_new_budget_cursor)},
+        {kNewAccountLister, reinterpret_cast<void*>(&_gl_new_account_lister)},
     };
 }
 

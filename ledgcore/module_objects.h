@@ -12,6 +12,7 @@ kvpoIObject* new_budget_cursor();
 kvpoIObject* new_prefix_cursor(int level); // 1 A, 2 B (AB keys), 3 C (ABC keys)
 kvpoIObject* new_partner_cursor();
 kvpoIObject* new_fiscal_entity();
+kvpoIObject* new_account_lister();
 
 // The exported factories by name, for registering the module in-process (tests, the data tool).
 platform::PluginFunctionTable factory_table();

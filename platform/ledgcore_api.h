@@ -59,7 +59,7 @@ inline constexpr short kPrefixBCursor = 8; // ... over AB keys
 inline constexpr short kPrefixCCursor = 9; // ... over ABC keys
 inline constexpr short kPartnerCursor = 10;
 inline constexpr short kBudgetCursor = 12;
-inline constexpr short kAccountLister = 15; // not provided by this module (no factory)
+inline constexpr short kAccountLister = 15; // glpoIAccountLister
 } // namespace glpoInterface
 
 // Root of every plug-in object.
@@ -222,6 +222,17 @@ public:
     virtual bool GetPartnerShare(unsigned short index, long& partner, double& share, std::string& text) = 0;
 };
 
+// ("GL", 15): the account lister, which lets the user pick an account of the company.
+class glpoIAccountLister : public kvpoIObject {
+public:
+    // Lists the accounts of the company of the data file opened under `fileNumber` (its base
+    // accounts unless `full`) from the account in `account` (unformatted) and writes the pick back
+    // into it, unformatted. True when an account was picked. `owner`, `reserved1`, `reserved2` and
+    // `reserved3` are kept for the callers' form of the call (0).
+    virtual bool ListAccounts(long owner, unsigned short fileNumber, std::string& account, long reserved1,
+                              long reserved2, bool full, long reserved3) = 0;
+};
+
 // A factory: takes nothing, returns a new object as its root interface (or null).
 using kvpoFactory = kvpoIObject* (*)();
 
@@ -241,7 +252,7 @@ inline constexpr const char* kNewJournalCursor = "_gl_new_journal_cursor";
 inline constexpr const char* kNewBudgetCursor = "_gl_new_budget_cursor"; // provided
 inline constexpr const char* kNewGlmHeader = "_gl_new_glm_header";
 inline constexpr const char* kNewIcBaseAccountValidator = "_gl_new_ic_base_account_validator";
-inline constexpr const char* kNewAccountLister = "_gl_new_account_lister";
+inline constexpr const char* kNewAccountLister = "_gl_new_account_lister"; // provided
 inline constexpr const char* kNewJournalLister = "_gl_new_journal_lister";
 inline constexpr const char* kNewPrefixLister = "_gl_new_prefix_lister";
 inline constexpr const char* kNewTransactionLock = "_gl_new_transaction_lock";

@@ -1,5 +1,6 @@
 #include "platform/core/account_key.h"
 
+#include "platform/core/message_box.h"
 #include "platform/kvio/sqlite_db.h"
 
 #include <vector>
@@ -350,4 +351,84 @@ void xk_valid_sections(short key, short, std::array<std::int16_t, 16>& flags) {
 
 bool xk_prefixed(short key) {
     return xk_num_sections(key) > 0;
+}
+
+namespace {
+
+bool account_character(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == ' ';
+}
+
+// Whether `text` is a valid account of the definition (see xk_valid).
+bool valid_account_text(const platform::AccountKeyDefinition& d, const std::string& text) {
+    if (text.size() > kAccountTextLimit || platform::trim(text).empty()) {
+        return false;
+    }
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t at = text.find(d.separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) {
+            break;
+        }
+        start = at + 1;
+    }
+    for (const std::string& piece : pieces) {
+        for (char c : piece) {
+            if (!account_character(c)) {
+                return false;
+            }
+        }
+    }
+    std::vector<int> full;
+    for (int p = 1; p <= 5; ++p) {
+        if (d.width[static_cast<std::size_t>(p)] > 0) {
+            full.push_back(p);
+        }
+    }
+    if (pieces.size() == 1) {
+        // Typed without separators: a key of one section takes any length (the caller decides).
+        return full.size() == 1 || static_cast<int>(platform::trim_right(text).size()) <= d.TotalWidth();
+    }
+    std::vector<int> parts;
+    if (pieces.size() == full.size()) {
+        parts = full;
+    } else if (d.PrefixWidth() > 0 && d.width[5] > 0 && pieces.size() == 2) {
+        parts = {4, 5}; // a base account and its suffix
+    } else {
+        return false;
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (static_cast<int>(platform::trim(pieces[i]).size()) >
+            d.width[static_cast<std::size_t>(parts[i])]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int xk_valid(short key, short, const char*, std::int16_t& status, std::string& buffer, bool quiet) {
+    const platform::AccountKeyDefinition& d = platform::xk_definition();
+    if (key != kGLAccountKey || !valid_account_text(d, buffer)) {
+        status = 3;
+        if (!quiet) {
+            AfxMessageBox("Incorrect account format.\rCorrect format is " + xk_mask(kGLAccountKey, 0) +
+                              ".\rReenter account.",
+                          MB_OK | MB_ICONINFORMATION);
+        }
+        return 0;
+    }
+    const std::string unformatted = xk_unformat_field(kGLAccountKey, 0, buffer);
+    const bool base = d.PrefixWidth() > 0 && static_cast<int>(unformatted.size()) <= d.BaseWidth();
+    if (d.PrefixWidth() == 0 && d.width[5] == 0) {
+        buffer = unformatted; // one section: nothing to lay out
+    } else {
+        buffer = xk_format_field(kGLAccountKey, base ? 7 : 0, unformatted);
+    }
+    status = 0;
+    return 1;
 }

@@ -11,6 +11,7 @@
 // 7 base account (base part + suffix), 9 AB key, 10 ABC key.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -70,3 +71,20 @@ int xk_num_sections(short key);
 void xk_valid_sections(short key, short reserved, std::array<std::int16_t, 16>& flags);
 // Whether the key has prefix sections.
 bool xk_prefixed(short key);
+
+// The longest text the account checks take (their buffers hold 81 characters and a terminator).
+inline constexpr std::size_t kAccountTextLimit = 81;
+
+// Checks a typed account of key 9 (a full account, or a base account when the key has prefixes),
+// and on success rewrites `buffer` in place as the account is shown: a full
+// account with the account mask, a base account with the base-account mask. Accepted: the parts
+// separated as the mask is, each no longer than its section, or the account typed without
+// separators, no longer than a full account; letters, digits and blanks inside a part. A key of one
+// section takes digits and letters of any count and leaves the length to the caller. A text longer
+// than kAccountTextLimit is refused as a bad format, never cut. `reserved` and `status` are kept
+// for the callers' form of the call, as is `mode` (the callers pass 8); `status` is set to 0 on
+// success, 3 on refusal. Answers
+// non-zero for a valid account; on refusal, unless `quiet`, tells the user first ("Incorrect
+// account format..." with the mask, information icon) and leaves `buffer` as it was.
+int xk_valid(short key, short mode, const char* reserved, std::int16_t& status, std::string& buffer,
+             bool quiet);

@@ -9,6 +9,7 @@
 #include "platform/core/message_box.h"
 #include "platform/ui/file_chooser_qt.h"
 #include "platform/ui/kv_app_frame.h"
+#include "platform/ui/list_chooser_qt.h"
 #include "platform/ui/message_box_qt.h"
 #include "platform/ui/print_setup_dlg.h"
 
@@ -103,6 +104,7 @@ void installInteractiveServices() {
     static kvCommonCommandsUi handler;
     setMessageBoxPresenter(qtMessageBoxPresenter());
     setChooserPresenter(qtChooserPresenter());
+    setListChooserPresenter(qtListChooserPresenter());
     setCommonCommandHandler(&handler);
     print::applyStoredPrintSetup();
 }

@@ -68,9 +68,30 @@ QMessageBox::Icon iconFor(unsigned style) {
     }
 }
 
+} // namespace
+
+QString messageBoxDisplayText(const std::string& text) {
+    // Texts break their lines with "\r" (or "\r\n"); the box breaks at "\n".
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            shown += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            shown += text[i];
+        }
+    }
+    return toQt(shown);
+}
+
+namespace {
+
 int showQtBox(const MessageBoxRequest& request) {
-    QMessageBox box(iconFor(request.style), toQt(request.caption), toQt(request.text), QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    QMessageBox box(iconFor(request.style), toQt(request.caption), messageBoxDisplayText(request.text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
     for (int id : buttonIds(request.style)) {
         box.addButton(buttonFor(id));
     }

@@ -32,6 +32,7 @@ const Made kMade[] = {
     {ledgcore::kNewPrefixCCursor, {glpoInterface::kPrefixCCursor}},
     {ledgcore::kNewPartnerCursor, {glpoInterface::kPartnerCursor}},
     {ledgcore::kNewBudgetCursor, {glpoInterface::kBudgetCursor}},
+    {ledgcore::kNewAccountLister, {glpoInterface::kAccountLister}},
 };
 
 TEST(ModuleLoading, TheBuiltModuleLoadsByNameAndMakesEveryObjectKind) {
@@ -62,7 +63,7 @@ TEST(ModuleLoading, TheBuiltModuleLoadsByNameAndMakesEveryObjectKind) {
         object->Release();
     }
     for (const char* absent :
-         {ledgcore::kNewJournalCursor, ledgcore::kNewAccountLister, ledgcore::kNewGlmHeader}) {
+         {ledgcore::kNewJournalCursor, ledgcore::kNewPrefixLister, ledgcore::kNewGlmHeader}) {
         SCOPED_TRACE(absent);
         EXPECT_EQ(xdll_get_function(handle, absent), nullptr);
     }
