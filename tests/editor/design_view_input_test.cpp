@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/instr.h"
 #include "platform/core/message_box.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -192,6 +194,17 @@ TEST_F(DesignViewInput, CaretAtDocumentXZeroIsAtTheLeftEdgeOfAViewScrolledRight)
     EXPECT_EQ(view().CaretClientPos(), QPoint(50, 60));
     EXPECT_EQ(view().CaretScrollOrigin(), QPoint(300, 40));
     EXPECT_TRUE(view().IsCaretShown());
+
+    // The caret of a blank line, refreshed on the second line: at the left edge, at its top.
+    auto second = std::next(m_window->GetModel()->GetLines().begin());
+    m_window->SetCurrentLine(second, second);
+    view().ScrollToPosition(300, 0);
+    m_window->RefreshCaret();
+    const int top = (*second)->GetTop();
+    ASSERT_GT(top, 0);
+    EXPECT_EQ(view().CaretDocumentPos(), QPoint(0, top));
+    EXPECT_EQ(view().CaretClientPos(), QPoint(0, top));
+    EXPECT_EQ(view().CaretHeight(), (*second)->Height(*m_window));
 }
 
 TEST_F(DesignViewInput, PlaceCaretKeepsTheClientYAndRecordsTheScrollOrigin) {
