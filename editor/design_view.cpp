@@ -4,17 +4,25 @@
 #include <map>
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleHints>
 #include <QVBoxLayout>
 
 #include "editor/design_window.h"
 #include "model/io_font_class.h"
 #include "platform/bitmap/re_varod.h"
+#include "platform/core/cp1252.h"
+#include "platform/core/message_box.h"
 #include "platform/print/print_fonts.h"
 #include "platform/print/xpf_font.h"
 
@@ -54,6 +62,65 @@ QRect to_qrect(const ViewRect& r) {
     return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
+constexpr int kCaretWidth = 2;
+
+// The virtual key of a key press; keys without one give kVkOther.
+unsigned virtual_key(int key) {
+    if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+        return static_cast<unsigned>(key);
+    }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
+        return VK_F1 + static_cast<unsigned>(key - Qt::Key_F1);
+    }
+    switch (key) {
+    case Qt::Key_Backspace:
+        return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VK_RETURN;
+    case Qt::Key_Shift:
+        return VK_SHIFT;
+    case Qt::Key_Control:
+        return VK_CONTROL;
+    case Qt::Key_Alt:
+        return VK_MENU;
+    case Qt::Key_Escape:
+        return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
+    case Qt::Key_PageUp:
+        return VK_PRIOR;
+    case Qt::Key_PageDown:
+        return VK_NEXT;
+    case Qt::Key_End:
+        return VK_END;
+    case Qt::Key_Home:
+        return VK_HOME;
+    case Qt::Key_Left:
+        return VK_LEFT;
+    case Qt::Key_Up:
+        return VK_UP;
+    case Qt::Key_Right:
+        return VK_RIGHT;
+    case Qt::Key_Down:
+        return VK_DOWN;
+    case Qt::Key_Insert:
+        return VK_INSERT;
+    case Qt::Key_Delete:
+        return VK_DELETE;
+    default:
+        return kVkOther;
+    }
+}
+
+// Keys that never type their text: on some systems Delete carries "\x7f", the arrows nothing.
+bool is_non_printing_key(unsigned vk) {
+    return vk != kVkOther && vk != VK_SPACE && !(vk >= '0' && vk <= '9') && !(vk >= 'A' && vk <= 'Z');
+}
+
 } // namespace
 
 // The scrolling area: its viewport shows the view's image and tells the view of resizes and scrolls.
@@ -63,9 +130,14 @@ public:
         viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
         viewport()->setAutoFillBackground(false);
     }
+    // The view is being destroyed: the events of its last moments (the focus leaving) are not its.
+    void Detach() { m_view = nullptr; }
 
 protected:
     bool viewportEvent(QEvent* event) override {
+        if (m_view == nullptr) {
+            return QAbstractScrollArea::viewportEvent(event);
+        }
         if (event->type() == QEvent::Paint) {
             m_view->PaintViewport(static_cast<QPaintEvent*>(event)->rect());
             return true;
@@ -75,7 +147,52 @@ protected:
         }
         return QAbstractScrollArea::viewportEvent(event);
     }
-    void scrollContentsBy(int dx, int dy) override { m_view->ContentsScrolled(dx, dy); }
+    void scrollContentsBy(int dx, int dy) override {
+        if (m_view != nullptr) {
+            m_view->ContentsScrolled(dx, dy);
+        }
+    }
+    // Tab and Shift+Tab are keys of the design, not a move of the focus.
+    bool focusNextPrevChild(bool /*next*/) override { return false; }
+    // Every key goes to the document; the base would scroll on the arrows and pages.
+    void keyPressEvent(QKeyEvent* event) override {
+        if (m_view != nullptr) {
+            m_view->KeyPressed(event);
+        }
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        if (m_view != nullptr) {
+            m_view->MouseEvent(event);
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (m_view != nullptr) {
+            m_view->MouseEvent(event);
+        }
+    }
+    // Not a second press: the document has its own handler for the double click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        if (m_view != nullptr) {
+            m_view->MouseEvent(event);
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        if (m_view != nullptr) {
+            m_view->MouseEvent(event);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QAbstractScrollArea::focusInEvent(event);
+        if (m_view != nullptr) {
+            m_view->FocusIn();
+        }
+    }
+    void focusOutEvent(QFocusEvent* event) override {
+        QAbstractScrollArea::focusOutEvent(event);
+        if (m_view != nullptr) {
+            m_view->FocusOut();
+        }
+    }
 
 private:
     DesignView* m_view;
@@ -127,10 +244,25 @@ DesignView::DesignView(QWidget* parent) : CView(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_area = new Surface(this);
+    m_area->setFocusPolicy(Qt::StrongFocus);
+    m_area->viewport()->setMouseTracking(true);
     layout->addWidget(m_area);
+    setFocusProxy(m_area);
+    m_scrollTimer.setInterval(kScrollTimerMs);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &DesignView::OnTimer);
+    connect(&m_blinkTimer, &QTimer::timeout, this, &DesignView::Blink);
+    connect(m_area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &DesignView::SyncRuler);
+    SetCursorMode(0);
 }
 
 DesignView::~DesignView() {
+    static_cast<Surface*>(m_area)->Detach();
+    EndScrollTimer();
+    ReleaseCapture();
+    // The document must never reach a view that is gone.
+    if (DesignWindow* window = GetDesignWindow()) {
+        window->DetachView(this);
+    }
     m_painter = nullptr;
     m_ownPainter.reset();
 }
@@ -152,6 +284,8 @@ void DesignView::OnInitialUpdate() {
     MakeFont(initial);
     m_keptTextColour = kUnsetTextColour;
     m_keptBackColour = kUnsetBackColour;
+    m_caretHeight = text_extent(m_font, "i").height();
+    m_caretClient = QPoint(0, 0);
     if (DesignWindow* window = GetDesignWindow()) {
         window->AttachView(this);
         UpdateScrollSizes(window);
@@ -665,6 +799,12 @@ void DesignView::PaintViewport(const QRect& exposed) {
     m_inPaintEvent = false;
     QPainter screen(m_area->viewport());
     screen.drawImage(exposed.topLeft(), m_image, exposed);
+    if (IsCaretShown() && m_blinkOn && m_caretHeight > 0) {
+        // Inverted over the picture, so that it shows on white text and on the grey selection.
+        screen.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        screen.fillRect(QRect(m_caretClient, QSize(kCaretWidth, m_caretHeight)).intersected(exposed),
+                        Qt::white);
+    }
 }
 
 void DesignView::ViewportResized(const QSize& size) {
@@ -724,6 +864,10 @@ void DesignView::ContentsScrolled(int dx, int dy) {
     uncovered -= QRegion(all.translated(dx, dy));
     m_pending.translate(dx, dy);
     m_pending = (m_pending & QRegion(all)) + uncovered;
+    // The caret moves with the content.
+    if (m_caretExists) {
+        m_caretClient += QPoint(dx, dy);
+    }
     m_area->viewport()->update();
 }
 
@@ -774,4 +918,411 @@ void DesignView::SetScrollSizes(DesignWindow* window, const QSize& client) {
     v->setSingleStep(line.height());
     h->setRange(0, std::max(0, total.width() - client.width()));
     v->setRange(0, std::max(0, total.height() - client.height()));
+}
+
+// --- Bringing coordinates into view --------------------------------------------------------------
+
+void DesignView::ScrollToPosition(int x, int y) {
+    m_area->horizontalScrollBar()->setValue(x);
+    m_area->verticalScrollBar()->setValue(y);
+}
+
+void DesignView::ScrollToX(int x, bool checkCaretY) {
+    const int sx = ScrollX();
+    const int sy = ScrollY();
+    const int w = ClientSize().width();
+    if (x > sx && x >= sx + w) {
+        ScrollToPosition(x - w, sy);
+    } else if (x <= sx) {
+        ScrollToPosition(x, sy);
+    }
+    if (checkCaretY) {
+        const int top = ScrollY();
+        const int caretY = m_caretDocument.y();
+        if (caretY < top || caretY > top + ClientSize().height()) {
+            ScrollToY(caretY, false);
+        }
+    }
+    SyncRuler();
+}
+
+void DesignView::ScrollToY(int y, bool checkCaretX) {
+    const int sx = ScrollX();
+    const int sy = ScrollY();
+    const int h = ClientSize().height();
+    if (y <= sy && sy != y) {
+        ScrollToPosition(sx, y);
+    } else if (y > sy && y >= sy + h && sy != y - h) {
+        ScrollToPosition(sx, y - h);
+    }
+    if (checkCaretX) {
+        const int left = ScrollX();
+        const int caretX = m_caretDocument.x();
+        if (caretX < left || caretX > left + ClientSize().width()) {
+            ScrollToX(caretX, false);
+        }
+    }
+}
+
+void DesignView::ScrollToPoint(int x, int y, bool checkCaret) {
+    ScrollToY(y, checkCaret);
+    ScrollToX(x, checkCaret);
+}
+
+void DesignView::PageUp() {
+    m_area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+}
+
+void DesignView::PageDown() {
+    m_area->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+}
+
+void DesignView::PageLeft() {
+    m_area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+}
+
+void DesignView::PageRight() {
+    m_area->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+}
+
+bool DesignView::IsXHidden(int x) const {
+    return x > ScrollX() + ClientSize().width() || x < ScrollX();
+}
+
+bool DesignView::IsYHidden(int y) const {
+    return y > ScrollY() + ClientSize().height() || y < ScrollY();
+}
+
+bool DesignView::IsBeyondClientRight(int x) const {
+    return x > ClientSize().width();
+}
+
+bool DesignView::IsBeyondClientBottom(int y) const {
+    return y > ClientSize().height();
+}
+
+bool DesignView::IsWithinClientWidth(int v) const {
+    return v < ClientSize().width();
+}
+
+int DesignView::AutoScrollBand() const {
+    return 2 * m_area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_area);
+}
+
+bool DesignView::AutoScrollDirection(int x, int y, int direction) const {
+    const int cx = x - ScrollX();
+    const int cy = y - ScrollY();
+    const int r = ClientSize().width();
+    const int b = ClientSize().height();
+    const int band = AutoScrollBand();
+    switch (direction) {
+    case 0:
+        return cx >= 0 && cx <= band;
+    case 1:
+        return cx >= r - band && cx <= r;
+    case 2:
+        return cy >= 0 && cy <= band;
+    case 3:
+        return cy >= b - band && cy <= b;
+    default:
+        return false;
+    }
+}
+
+void DesignView::SyncRuler() {
+    // The design frame's ruler follows the horizontal scroll position; the frame has no ruler yet.
+}
+
+// --- The caret -----------------------------------------------------------------------------------
+
+void DesignView::UpdateCaretArea() {
+    m_area->viewport()->update(QRect(m_caretClient, QSize(kCaretWidth, std::max(1, m_caretHeight))));
+}
+
+void DesignView::CreateCaret() {
+    if (m_caretExists) {
+        UpdateCaretArea();
+    }
+    m_caretExists = true;
+    m_caretHides = 1; // a new caret is hidden until it is shown
+}
+
+void DesignView::DestroyCaret() {
+    if (m_caretExists) {
+        UpdateCaretArea();
+    }
+    m_caretExists = false;
+    m_caretHides = 0;
+    m_blinkTimer.stop();
+}
+
+void DesignView::SetCaretPos(QPoint client) {
+    if (IsCaretShown()) {
+        UpdateCaretArea();
+    }
+    m_caretClient = client;
+    if (IsCaretShown()) {
+        UpdateCaretArea();
+    }
+}
+
+void DesignView::HideCaret() {
+    if (!m_caretExists) {
+        return;
+    }
+    if (m_caretHides == 0) {
+        UpdateCaretArea();
+        m_blinkTimer.stop();
+    }
+    ++m_caretHides;
+}
+
+void DesignView::ShowCaret() {
+    if (!m_caretExists || m_caretHides == 0) {
+        return;
+    }
+    if (--m_caretHides == 0) {
+        m_blinkOn = true;
+        UpdateCaretArea();
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        if (!m_blinkHeld && flash > 0) {
+            m_blinkTimer.start(flash / 2);
+        }
+    }
+}
+
+void DesignView::Blink() {
+    m_blinkOn = !m_blinkOn;
+    UpdateCaretArea();
+}
+
+void DesignView::SetCaretBlinkHeld(bool held) {
+    m_blinkHeld = held;
+    m_blinkOn = true;
+    if (held) {
+        m_blinkTimer.stop();
+    } else if (IsCaretShown()) {
+        const int flash = QGuiApplication::styleHints()->cursorFlashTime();
+        if (flash > 0) {
+            m_blinkTimer.start(flash / 2);
+        }
+    }
+    UpdateCaretArea();
+}
+
+void DesignView::BringCaretBack() {
+    const bool xHidden = IsXHidden(m_caretDocument.x());
+    const bool yHidden = IsYHidden(m_caretDocument.y());
+    if (!xHidden && !yHidden) {
+        return;
+    }
+    if (xHidden) {
+        ScrollToX(m_caretOrigin.x(), true);
+    }
+    if (yHidden) {
+        ScrollToY(m_caretOrigin.y(), true);
+    }
+}
+
+void DesignView::PlaceCaret(int x) {
+    HideCaret();
+    BringCaretBack();
+    m_caretDocument.setX(x);
+    m_caretOrigin = QPoint(ScrollX(), ScrollY());
+    SetCaretPos(QPoint(x - ScrollX(), m_caretClient.y()));
+    ShowCaret();
+}
+
+void DesignView::ShowCaretAt(int x, int y, int height, bool bringBack) {
+    HideCaret();
+    const QPoint origin(ScrollX(), ScrollY());
+    if (bringBack && (IsXHidden(x) || IsYHidden(y))) {
+        BringCaretBack();
+    }
+    m_caretDocument = QPoint(x, y);
+    m_caretOrigin = origin;
+    // A coordinate of 0 is shown at the client edge however the view is scrolled; the caret of a
+    // blank line is placed again by the next line move, after its scrolling.
+    const QPoint client(x == 0 ? 0 : x - ScrollX(), y == 0 ? 0 : y - ScrollY());
+    if (m_caretExists) {
+        UpdateCaretArea();
+    }
+    m_caretHeight = height;
+    m_caretClient = client;
+    if (m_area->hasFocus()) {
+        CreateCaret();
+        SetCaretPos(client);
+        ShowCaret();
+    }
+}
+
+void DesignView::ResetCaretHeight() {
+    AcquireDrawDC();
+    HideCaret();
+    const QPoint kept = m_caretClient;
+    const bool existed = m_caretExists;
+    DestroyCaret();
+    m_caretHeight = text_extent(m_font, "i").height();
+    if (existed) {
+        CreateCaret();
+        SetCaretPos(kept);
+        ShowCaret();
+    }
+    ReleaseDrawDC();
+}
+
+void DesignView::FocusIn() {
+    CreateCaret();
+    SetCaretPos(m_caretClient);
+    ShowCaret();
+}
+
+void DesignView::FocusOut() {
+    HideCaret();
+    DestroyCaret();
+}
+
+// --- The timer, the capture and the cursor -------------------------------------------------------
+
+bool DesignView::StartScrollTimer() {
+    if (!m_timerRunning) {
+        m_scrollTimer.start();
+        m_timerRunning = m_scrollTimer.isActive();
+    }
+    return m_timerRunning;
+}
+
+void DesignView::EndScrollTimer() {
+    if (m_timerRunning) {
+        m_scrollTimer.stop();
+    }
+    m_timerRunning = false;
+}
+
+void DesignView::OnTimer() {
+    if (DesignWindow* window = GetDesignWindow()) {
+        window->OnTimer();
+    }
+}
+
+void DesignView::SetCapture() {
+    m_area->viewport()->grabMouse();
+}
+
+void DesignView::ReleaseCapture() {
+    if (HasCapture()) {
+        m_area->viewport()->releaseMouse();
+    }
+}
+
+bool DesignView::HasCapture() const {
+    return QWidget::mouseGrabber() == m_area->viewport();
+}
+
+void DesignView::SetCursorMode(int mode) {
+    m_cursorMode = mode;
+    const Qt::CursorShape shape = mode == 2   ? Qt::SizeHorCursor
+                                  : mode == 1 ? Qt::CrossCursor
+                                              : Qt::ArrowCursor;
+    m_area->viewport()->setCursor(QCursor(shape));
+}
+
+// --- The input relay -----------------------------------------------------------------------------
+
+void DesignView::KeyPressed(QKeyEvent* event) {
+    event->accept();
+    DesignWindow* window = GetDesignWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const int key = event->key();
+    const unsigned vk = virtual_key(key);
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // The modifier's own press counts it as held, as the key state does on the original platform.
+    const bool shift = mods.testFlag(Qt::ShiftModifier) || key == Qt::Key_Shift;
+    const bool ctrl = mods.testFlag(Qt::ControlModifier) || key == Qt::Key_Control;
+    window->OnKeyDown(vk, shift, ctrl);
+    if (GetDesignWindow() != window) {
+        return; // the key closed the design
+    }
+    // Characters follow only where they type something: Escape, Ctrl with a letter and Ctrl+Return
+    // make none, since the document would store their control characters in the design.
+    const bool ctrlOnly = mods.testFlag(Qt::ControlModifier) && !mods.testFlag(Qt::AltModifier);
+    switch (vk) {
+    case VK_BACK:
+        window->OnChar(8);
+        return;
+    case VK_TAB:
+        if (!ctrlOnly) {
+            window->OnChar(9);
+        }
+        return;
+    case VK_RETURN:
+        if (!ctrlOnly) {
+            window->OnChar(13);
+        }
+        return;
+    default:
+        break;
+    }
+    if (ctrlOnly || is_non_printing_key(vk)) {
+        return;
+    }
+    const QString text = event->text();
+    if (text.isEmpty()) {
+        return;
+    }
+    for (const QChar c : text) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+            return;
+        }
+    }
+    std::string bytes;
+    if (!platform::utf8_to_cp1252(text.toStdString(), bytes)) {
+        MessageBeep(0);
+        return;
+    }
+    for (const char c : bytes) {
+        window->OnChar(static_cast<unsigned char>(c));
+        if (GetDesignWindow() != window) {
+            return;
+        }
+    }
+}
+
+void DesignView::MouseEvent(QMouseEvent* event) {
+    event->accept();
+    DesignWindow* window = GetDesignWindow();
+    if (window == nullptr) {
+        return;
+    }
+    const QPoint client = event->position().toPoint();
+    const int x = client.x() + ScrollX();
+    const int y = client.y() + ScrollY();
+    const bool inside = m_area->viewport()->rect().contains(client);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (event->button() == Qt::LeftButton) {
+            window->OnLButtonDown(x, y);
+        }
+        break;
+    case QEvent::MouseButtonDblClick:
+        if (event->button() == Qt::LeftButton) {
+            window->OnLButtonDblClk(x, y);
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        // Outside the view only a capturing view hears of the release.
+        if (event->button() == Qt::LeftButton && (inside || HasCapture())) {
+            window->OnLButtonUp(x, y);
+        }
+        break;
+    case QEvent::MouseMove:
+        if (inside) {
+            window->OnMouseMove(x, y, event->buttons().testFlag(Qt::LeftButton));
+        }
+        break;
+    default:
+        break;
+    }
 }

@@ -8,14 +8,19 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPoint>
 #include <QRegion>
 #include <QSize>
+#include <QTimer>
 
 #include "platform/ui/doc_template.h"
 
 class DesignWindow;
 class IOFontClass;
 class QAbstractScrollArea;
+class QFocusEvent;
+class QKeyEvent;
+class QMouseEvent;
 class QPainter;
 class reVarod;
 struct xpf_font_spec;
@@ -26,6 +31,31 @@ constexpr COLORREF RGB(int r, int g, int b) {
     return static_cast<COLORREF>(r & 0xFF) | (static_cast<COLORREF>(g & 0xFF) << 8) |
            (static_cast<COLORREF>(b & 0xFF) << 16);
 }
+
+// Virtual key codes of the keys the view passes to the document, with the values of the original
+// platform; letters and digits are their upper-case ASCII codes. Keys without one pass as kVkOther.
+enum VirtualKey : unsigned {
+    kVkOther = 0,
+    VK_BACK = 0x08,
+    VK_TAB = 0x09,
+    VK_RETURN = 0x0D,
+    VK_SHIFT = 0x10,
+    VK_CONTROL = 0x11,
+    VK_MENU = 0x12,
+    VK_ESCAPE = 0x1B,
+    VK_SPACE = 0x20,
+    VK_PRIOR = 0x21,
+    VK_NEXT = 0x22,
+    VK_END = 0x23,
+    VK_HOME = 0x24,
+    VK_LEFT = 0x25,
+    VK_UP = 0x26,
+    VK_RIGHT = 0x27,
+    VK_DOWN = 0x28,
+    VK_INSERT = 0x2D,
+    VK_DELETE = 0x2E,
+    VK_F1 = 0x70
+};
 
 // A rectangle of the view in pixels: left and top inside it, right and bottom just outside it.
 struct ViewRect {
@@ -168,6 +198,63 @@ public:
     QSize ClientSize() const;
     QAbstractScrollArea* ScrollArea() const { return m_area; }
 
+    // Bringing document coordinates into view. A coordinate past the far edge ends exactly on it,
+    // one before the near edge at it; the check brings the caret's other coordinate back as well.
+    void ScrollToX(int x, bool checkCaretY);
+    void ScrollToY(int y, bool checkCaretX);
+    void ScrollToPoint(int x, int y, bool checkCaret);
+    // Moves the scroll position (clamped to the scroll ranges).
+    void ScrollToPosition(int x, int y);
+    void PageUp();
+    void PageDown();
+    void PageLeft();
+    void PageRight();
+    // Document coordinates outside the visible area.
+    bool IsXHidden(int x) const;
+    bool IsYHidden(int y) const;
+    // Client coordinates against the client rectangle.
+    bool IsBeyondClientRight(int x) const;
+    bool IsBeyondClientBottom(int y) const;
+    bool IsWithinClientWidth(int v) const;
+    // Whether the document point lies in the edge band of `direction` (0 left, 1 right, 2 top,
+    // 3 bottom) that scrolls while dragging; the bands are twice the scroll bar's extent.
+    bool AutoScrollDirection(int x, int y, int direction) const;
+    int AutoScrollBand() const;
+
+    // The caret: a 2-pixel bar, inverted over the picture, that exists only while the view has the
+    // focus. Creation leaves it hidden; every HideCaret needs a ShowCaret before it shows again.
+    void ShowCaretAt(int x, int y, int height, bool bringBack);
+    void PlaceCaret(int x);
+    void ResetCaretHeight();
+    void BringCaretBack();
+    void HideCaret();
+    void ShowCaret();
+    bool CaretExists() const { return m_caretExists; }
+    // Exists and not hidden (whatever the blink phase).
+    bool IsCaretShown() const { return m_caretExists && m_caretHides == 0; }
+    QPoint CaretClientPos() const { return m_caretClient; }
+    QPoint CaretDocumentPos() const { return m_caretDocument; }
+    QPoint CaretScrollOrigin() const { return m_caretOrigin; }
+    int CaretHeight() const { return m_caretHeight; }
+    // Holds the caret steady (drawn whenever shown) instead of blinking.
+    void SetCaretBlinkHeld(bool held);
+
+    // The auto-scroll timer: one 100 ms timer whose ticks reach the document's OnTimer.
+    bool StartScrollTimer();
+    void EndScrollTimer();
+    bool IsScrollTimerRunning() const { return m_timerRunning; }
+    int ScrollTimerInterval() const { return m_scrollTimer.interval(); }
+    static constexpr int kScrollTimerMs = 100;
+
+    // The mouse capture: the viewport's mouse grab.
+    void SetCapture();
+    void ReleaseCapture();
+    bool HasCapture() const;
+
+    // The cursor over the client area: 0 arrow, 1 cross, 2 west-east sizing.
+    void SetCursorMode(int mode);
+    int CursorMode() const { return m_cursorMode; }
+
     // The backing image (client pixels).
     const QImage& Image() const { return m_image; }
 
@@ -191,6 +278,17 @@ private:
     };
 
     // From the scrolling area.
+    void KeyPressed(QKeyEvent* event);
+    void MouseEvent(QMouseEvent* event);
+    void FocusIn();
+    void FocusOut();
+    void OnTimer();
+    void SyncRuler();
+    void CreateCaret();
+    void DestroyCaret();
+    void SetCaretPos(QPoint client);
+    void UpdateCaretArea();
+    void Blink();
     void PaintViewport(const QRect& exposed);
     void ViewportResized(const QSize& size);
     void ContentsScrolled(int dx, int dy);
@@ -245,4 +343,18 @@ private:
 
     bool m_recording = false;
     std::vector<DrawnPrimitive> m_recorded;
+
+    int m_caretHeight = 0;
+    QPoint m_caretClient;   // kept while the view has no focus
+    QPoint m_caretDocument; // where the caret was placed last
+    QPoint m_caretOrigin;   // the scroll position when it was placed
+    bool m_caretExists = false;
+    int m_caretHides = 0;
+    bool m_blinkOn = true;
+    bool m_blinkHeld = false;
+    QTimer m_blinkTimer;
+
+    QTimer m_scrollTimer;
+    bool m_timerRunning = false;
+    int m_cursorMode = 0;
 };

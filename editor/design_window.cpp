@@ -149,6 +149,48 @@ void DesignWindow::ClearStatusMessage() {
 
 void DesignWindow::MoveToLine(int /*code*/) {}
 
+void DesignWindow::OnKeyDown(unsigned /*key*/, bool /*shift*/, bool /*ctrl*/) {}
+void DesignWindow::OnChar(unsigned /*character*/) {}
+void DesignWindow::OnLButtonDown(int /*x*/, int /*y*/) {}
+void DesignWindow::OnLButtonUp(int /*x*/, int /*y*/) {}
+void DesignWindow::OnLButtonDblClk(int /*x*/, int /*y*/) {}
+void DesignWindow::OnMouseMove(int /*x*/, int /*y*/, bool /*buttonDown*/) {}
+void DesignWindow::OnTimer() {}
+
+void DesignWindow::RefreshCaret() {
+    Instr* line = CurrentLine();
+    if (m_view == nullptr || line == nullptr) {
+        return;
+    }
+    m_view->ShowCaretAt(line->PositionX(*this, m_caretPosition), line->GetTop(), line->Height(*this), false);
+}
+
+void DesignWindow::StartAutoScroll() {
+    m_autoScrolling = m_view != nullptr && m_view->StartScrollTimer();
+    if (m_autoScrolling) {
+        m_view->SetCapture();
+    }
+}
+
+void DesignWindow::StopAutoScroll() {
+    if (m_autoScrolling) {
+        if (m_view != nullptr) {
+            m_view->EndScrollTimer();
+        }
+        m_autoScrolling = false;
+    }
+    if (m_view != nullptr && m_view->HasCapture()) {
+        m_view->ReleaseCapture();
+    }
+}
+
+void DesignWindow::DetachView(DesignView* view) {
+    if (m_view == view) {
+        m_view = nullptr;
+        m_autoScrolling = false;
+    }
+}
+
 void DesignWindow::AttachView(DesignView* view) {
     m_view = view;
     SelectDefaultFont();

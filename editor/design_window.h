@@ -131,6 +131,27 @@ public:
     int GetCurrentTop() const;
     bool IsLastLine(const Instr* line) const;
 
+    // The view's input, in document pixels. These are the seams of the keyboard editing, the mouse
+    // and the assigning of totals; the base ignores them.
+    virtual void OnKeyDown(unsigned key, bool shift, bool ctrl);
+    // A typed character as its Windows-1252 byte, Backspace 8, Tab 9, Return 13.
+    virtual void OnChar(unsigned character);
+    virtual void OnLButtonDown(int x, int y);
+    virtual void OnLButtonUp(int x, int y);
+    virtual void OnLButtonDblClk(int x, int y);
+    virtual void OnMouseMove(int x, int y, bool buttonDown);
+    // A tick of the view's auto-scroll timer.
+    virtual void OnTimer();
+
+    // Shows the caret at the caret position of the current line.
+    void RefreshCaret();
+    // Starts the view's auto-scroll timer and, when it runs, captures the mouse for the view.
+    void StartAutoScroll();
+    // Stops the timer this window started, then releases the view's capture.
+    void StopAutoScroll();
+    // The view is going: the window forgets it.
+    void DetachView(DesignView* view);
+
     // Moves the caret to another line (0 the line above, 1 below, 2 the end of the line above, 3 the
     // start of the line below). The line moves come with the keyboard editing; here nothing happens.
     void MoveToLine(int code);
