@@ -31,23 +31,6 @@ constexpr int kWidestKeyOnOneLine = 16;
 // The underline bit of a font's characteristics.
 constexpr std::uint16_t kUnderline = 2;
 
-void print_heading_line(Report* report, const std::string& text) {
-    report->PrintText(text, 0, 6000, 1);
-}
-
-void print_block(Report* report, const std::vector<PrintLinePtr>& lines) {
-    std::vector<_print_line*> raw;
-    raw.reserve(lines.size());
-    for (const PrintLinePtr& line : lines) {
-        raw.push_back(line.get());
-    }
-    report->PrintVectorBlock(raw);
-}
-
-bool stopped(const Report* report) {
-    return xp_status(report->GetPrinterNum()) != 0;
-}
-
 // The field's description, and for a budget field its budget type and year offset in brackets.
 std::string field_text(const IOAccumAcctRangeClass& range, const GlmDataFile* glm) {
     std::string text;
@@ -73,12 +56,12 @@ bool print_accumulators_body(Report* report, SetupFileListingJob& job) {
     ListingHeader header = start_listing(report, "Accumulator Report ");
     std::string path;
     AccumulatorCollection::BuildAccumFilename(path);
-    print_heading_line(report, "File = " + path);
-    print_heading_line(report, listing_company_line());
-    print_heading_line(report, listing_date_line());
+    print_listing_text_line(report, "File = " + path);
+    print_listing_text_line(report, listing_company_line());
+    print_listing_text_line(report, listing_date_line());
     report->PrintBlankLine();
     for (const auto& accum : accums.m_accumulators) {
-        if (stopped(report)) {
+        if (listing_stopped(report)) {
             break;
         }
         print_text_only_line("Accumulator name: " + accum->GetAccumName(), 0, report);
@@ -115,7 +98,7 @@ void print_accumulator_ranges(Report* report, const Accumulator& accum, const Gl
         }
     }
     lines.push_back(platform::print::makeLine({{"End of account ranges", font, 0}}));
-    print_block(report, lines);
+    print_listing_block(report, lines);
 }
 
 bool print_prefix_groups_body(Report* report, SetupFileListingJob& job) {
@@ -133,11 +116,11 @@ bool print_prefix_groups_body(Report* report, SetupFileListingJob& job) {
     heading.push_back(construct_text_only_line(listing_company_line(), 0, report));
     heading.push_back(construct_text_only_line(listing_date_line(), 0, report));
     heading.push_back(construct_text_only_line("File = " + path, 0, report));
-    print_block(report, heading);
+    print_listing_block(report, heading);
     report->PrintBlankLine();
     const bool partners = partners_available(job.glm.get());
     for (const PrefixGrp& group : groups->m_prefixGrps) {
-        if (stopped(report)) {
+        if (listing_stopped(report)) {
             break;
         }
         std::vector<PrintLinePtr> lines;
@@ -160,7 +143,7 @@ bool print_prefix_groups_body(Report* report, SetupFileListingJob& job) {
         if (custom) {
             print_prefix_rows(report, group, group.GetPartnershipFlag(), lines);
         }
-        print_block(report, lines);
+        print_listing_block(report, lines);
         report->PrintBlankLine();
     }
     finish_listing(report, header);

@@ -44,14 +44,8 @@ CopyStmtGrpDlg::CopyStmtGrpDlg(QWidget* parent, unsigned templateId) : kvDialog(
     row->addWidget(name, 1);
     main->addLayout(row);
     main->addSpacing(du.Y(kGapAboveButtons));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(du.X(kButtonGap));
-    buttons->addStretch(1);
-    for (QPushButton* button : {ok, cancel, help}) {
-        button->setFixedSize(du.Size(kButtonWidth, kButtonHeight));
-        buttons->addWidget(button);
-    }
-    main->addLayout(buttons);
+    main->addLayout(
+        right_aligned_button_row(du, {ok, cancel, help}, QSize(kButtonWidth, kButtonHeight), kButtonGap));
     resize(du.X(kWidthUnits), sizeHint().height());
     main->activate();
 }

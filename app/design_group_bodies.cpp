@@ -24,23 +24,6 @@ using platform::print::PrintLinePtr;
 constexpr short kLabelIndent = 250;
 constexpr short kOptionIndent = 500;
 
-void print_heading_line(Report* report, const std::string& text) {
-    report->PrintText(text, 0, 6000, 1);
-}
-
-void print_block(Report* report, const std::vector<PrintLinePtr>& lines) {
-    std::vector<_print_line*> raw;
-    raw.reserve(lines.size());
-    for (const PrintLinePtr& line : lines) {
-        raw.push_back(line.get());
-    }
-    report->PrintVectorBlock(raw);
-}
-
-bool stopped(const Report* report) {
-    return xp_status(report->GetPrinterNum()) != 0;
-}
-
 std::string round_to_nearest_text(RoundToNearestOpts opt) {
     std::string text;
     translate_round_to_nearest_opt(opt, text);
@@ -65,16 +48,17 @@ void print_design(Report* report, std::unique_ptr<IOStmtDes> read, const GlmData
     const IOStmtDes* design = printed->GetDesign();
     ListingHeader header = start_listing(report, "Design Filename: " + path);
 
-    print_heading_line(report, "Design description = " + design->GetStmtDesDesc());
-    print_heading_line(report, listing_company_line());
-    print_heading_line(report, listing_date_line());
+    print_listing_text_line(report, "Design description = " + design->GetStmtDesDesc());
+    print_listing_text_line(report, listing_company_line());
+    print_listing_text_line(report, listing_date_line());
     report->PrintBlankLine();
-    print_heading_line(report, platform::format("Starting page number = %d", design->GetStartingPageNum()));
-    print_heading_line(report, std::string("Entity comparison statement = ") +
-                                   (design->GetEntityCompStmtFlag() != 0 ? "Yes" : "No"));
+    print_listing_text_line(report,
+                            platform::format("Starting page number = %d", design->GetStartingPageNum()));
+    print_listing_text_line(report, std::string("Entity comparison statement = ") +
+                                        (design->GetEntityCompStmtFlag() != 0 ? "Yes" : "No"));
     print_font_data(&design->m_defaultFont, 0, report);
     if (design->IsLandscape()) {
-        print_heading_line(report, "Print in landscape orientation");
+        print_listing_text_line(report, "Print in landscape orientation");
     }
     report->PrintBlankLine();
     print_design_options(design, report);
@@ -97,7 +81,7 @@ void print_design(Report* report, std::unique_ptr<IOStmtDes> read, const GlmData
     auto& instructions = printed->GetInstructions();
     // The last instruction is the body's closing line: it is counted but not listed.
     for (std::size_t i = 0; i + 1 < instructions.size(); ++i) {
-        if (stopped(report)) {
+        if (listing_stopped(report)) {
             break;
         }
         instructions[i]->PrintData(report, printed.get(), glm, static_cast<unsigned short>(i + 1));
@@ -195,7 +179,7 @@ const std::vector<GroupOptionRow>& group_option_rows() {
 void print_design_body(Report* report, DesignListingJob& job) {
     for (const std::string& name : job.names) {
         // A cancelled job stops here: its pages would still be printed or written.
-        if (stopped(report)) {
+        if (listing_stopped(report)) {
             break;
         }
         std::unique_ptr<IOStmtDes> design = IOStmtDes::ReadStmtDes(name, false, nullptr, false);
@@ -257,7 +241,7 @@ void print_design_options(const IOStmtDes* design, Report* report) {
                                         static_cast<short>(design->GetPrintThousandsSeparator()), at,
                                         report));
     lines.push_back(construct_text_line("Zero print string =", design->GetZeroPrintString(), at, report));
-    print_block(report, lines);
+    print_listing_block(report, lines);
     report->PrintBlankLine();
 }
 
@@ -273,15 +257,15 @@ bool print_statement_group_body(Report* report, GroupListingJob& job) {
                !error;
     }
     ListingHeader header = start_listing(report, "Statement Group Filename: " + path);
-    print_heading_line(report, "Statement Group Description = " + group->GetStmtGrpDesc());
-    print_heading_line(report, listing_company_line());
-    print_heading_line(report, listing_date_line());
+    print_listing_text_line(report, "Statement Group Description = " + group->GetStmtGrpDesc());
+    print_listing_text_line(report, listing_company_line());
+    print_listing_text_line(report, listing_date_line());
     report->PrintBlankLine();
     print_group_options(group.get(), report);
 
     print_section_title("Statement design files in this statement group:", report);
     for (const StmtDesIOArrayItem& item : group->m_designs) {
-        if (stopped(report)) {
+        if (listing_stopped(report)) {
             break;
         }
         const std::unique_ptr<IOStmtDes> design =
@@ -308,6 +292,6 @@ void print_group_options(const StmtGrp* group, Report* report) {
             lines.push_back(row.optionLine(*group, report));
         }
     }
-    print_block(report, lines);
+    print_listing_block(report, lines);
     report->PrintBlankLine();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "app/accum_prefix_listings.h"
 #include "engine/instr_class.h"
@@ -226,8 +227,25 @@ std::string listing_date_line() {
     return "Report date = " + today.Format(0, 1, false);
 }
 
+void print_listing_text_line(Report* report, const std::string& text) {
+    report->PrintText(text, 0, 6000, 1);
+}
+
+void print_listing_block(Report* report, const std::vector<platform::print::PrintLinePtr>& lines) {
+    std::vector<_print_line*> raw;
+    raw.reserve(lines.size());
+    for (const platform::print::PrintLinePtr& line : lines) {
+        raw.push_back(line.get());
+    }
+    report->PrintVectorBlock(raw);
+}
+
+bool listing_stopped(const Report* report) {
+    return xp_status(report->GetPrinterNum()) != 0;
+}
+
 void finish_listing(Report* report, ListingHeader& header) {
-    report->PrintText("--- End of Report ---", 0, 6000, 1);
+    print_listing_text_line(report, "--- End of Report ---");
     // The report lets go of the header's print objects before their records go.
     report->TerminateReport();
     header.text.reset();

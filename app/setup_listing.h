@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "model/io_blank_instr_class.h"
 #include "model/io_text_instr_class.h"
+#include "platform/print/print_line.h"
 #include "platform/print/printer.h"
 #include "platform/print/report_hub.h"
 
@@ -90,3 +92,10 @@ std::string listing_company_line();
 std::string listing_date_line();
 // Prints "--- End of Report ---", ends the statement and deletes the header's records.
 void finish_listing(Report* report, ListingHeader& header);
+
+// One line of text across the page, the way the listings print their heading and end lines.
+void print_listing_text_line(Report* report, const std::string& text);
+// Prints `lines` as one block, kept together on a page.
+void print_listing_block(Report* report, const std::vector<platform::print::PrintLinePtr>& lines);
+// Whether the user stopped the run (the report's printer has a non-zero status).
+bool listing_stopped(const Report* report);

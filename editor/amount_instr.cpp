@@ -57,17 +57,7 @@ void AmountInstr::SetColumnInstr(ColumnInstr* column) {
 }
 
 void AmountInstr::RebuildCells() {
-    if (!m_column) {
-        m_slots.Clear(RecordCells());
-        return;
-    }
-    const int columns = m_column->ColumnCount();
-    for (int index = SlotCount(); index < columns; ++index) {
-        AddCell(m_column->Column(index));
-    }
-    while (SlotCount() > columns) {
-        RemoveCell(SlotCount() - 1);
-    }
+    m_slots.Follow(m_column, RecordCells());
 }
 
 void AmountInstr::AddCell(const IOColumnDefClass* /*column*/) {

@@ -90,6 +90,23 @@ public:
         m_surplus.clear();
     }
 
+    // Makes the slots follow the columns of `column` (the line's governing column line), by position:
+    // new default cells at the end for columns the slots lack, the last slots removed for columns it
+    // lacks. Without a column line all slots go.
+    template <class Column> void Follow(const Column* column, CellList* list) {
+        if (!column) {
+            Clear(list);
+            return;
+        }
+        const int columns = column->ColumnCount();
+        while (Count() < columns) {
+            Add(list);
+        }
+        while (Count() > columns) {
+            Remove(Count() - 1, list);
+        }
+    }
+
     // A new slot with a default cell at the end of the slots and of the record's list.
     void Add(CellList* list) {
         auto cell = std::make_unique<Cell>();

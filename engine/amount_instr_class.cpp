@@ -158,17 +158,7 @@ TotalLinkList* AmountInstrClass::GetCellLinks(short index) const {
 }
 
 void AmountInstrClass::RemoveCell(int index) {
-    if (index < 0) {
-        return;
-    }
-    const auto at = static_cast<std::size_t>(index);
-    // The print object's cell refers to the record's: it goes first.
-    if (at < m_cells.size()) {
-        m_cells.erase(m_cells.begin() + index);
-    }
-    if (m_record != nullptr && at < m_record->m_amountCells.size()) {
-        m_record->m_amountCells.erase(m_record->m_amountCells.begin() + index);
-    }
+    erase_line_cell(m_cells, m_record != nullptr ? &m_record->m_amountCells : nullptr, index);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+
 struct _print_line;
 class GeneralPrintInfo;
 class GlmDataFile;
@@ -36,3 +38,20 @@ protected:
     virtual _print_line* BuildPrintLine(StmtDes* design, const one_stmt_prefix_info* info,
                                         const GeneralPrintInfo* job, Report* report);
 };
+
+// Removes cell `index` of an amount or total line: the print object's cell, then the record's cell it
+// refers to (in that order). An index beyond either list leaves that list alone; `recordCells` may
+// be null (a line without a record).
+template <class PrintCells, class RecordCells>
+void erase_line_cell(PrintCells& cells, RecordCells* recordCells, int index) {
+    if (index < 0) {
+        return;
+    }
+    const auto at = static_cast<std::size_t>(index);
+    if (at < cells.size()) {
+        cells.erase(cells.begin() + index);
+    }
+    if (recordCells != nullptr && at < recordCells->size()) {
+        recordCells->erase(recordCells->begin() + index);
+    }
+}

@@ -406,17 +406,11 @@ void TotalInstrClass::MarkCellTotal(unsigned short cell) {
 }
 
 void TotalInstrClass::RemoveCell(int index) {
+    erase_line_cell(m_cells, m_record != nullptr ? &m_record->m_totalCells : nullptr, index);
     if (index < 0) {
         return;
     }
     const auto at = static_cast<std::size_t>(index);
-    // The print object's cell refers to the record's: it goes first.
-    if (at < m_cells.size()) {
-        m_cells.erase(m_cells.begin() + index);
-    }
-    if (m_record != nullptr && at < m_record->m_totalCells.size()) {
-        m_record->m_totalCells.erase(m_record->m_totalCells.begin() + index);
-    }
     if (at < m_marks.size()) {
         m_marks.erase(m_marks.begin() + index);
     }

@@ -1,7 +1,9 @@
 #include "platform/ui/kv_dialog_unit.h"
 
+#include <QBoxLayout>
 #include <QFont>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
@@ -33,4 +35,16 @@ int kvDialogUnit::X(int units) const {
 
 int kvDialogUnit::Y(int units) const {
     return scaled(units, m_baseY, 8);
+}
+
+QHBoxLayout* right_aligned_button_row(const kvDialogUnit& du, std::initializer_list<QPushButton*> buttons,
+                                      QSize buttonSize, int gap) {
+    auto* row = new QHBoxLayout;
+    row->setSpacing(du.X(gap));
+    row->addStretch(1);
+    for (QPushButton* button : buttons) {
+        button->setFixedSize(du.Size(buttonSize.width(), buttonSize.height()));
+        row->addWidget(button);
+    }
+    return row;
 }

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <initializer_list>
+
 #include <QSize>
 
 class QFont;
+class QHBoxLayout;
+class QPushButton;
 class QWidget;
 
 // Dialog units: the measure dialog layouts are given in, a quarter of the dialog font's average
@@ -27,3 +31,7 @@ private:
     int m_baseX = 0;
     int m_baseY = 0;
 };
+
+// A row of push buttons at the right of a dialog, each `buttonSize` dialog units, `gap` units apart.
+QHBoxLayout* right_aligned_button_row(const kvDialogUnit& du, std::initializer_list<QPushButton*> buttons,
+                                      QSize buttonSize, int gap);

@@ -57,14 +57,8 @@ kvPropertySheet::kvPropertySheet(const std::string& caption, QWidget* parent, un
     main->addWidget(m_tabs);
     main->addWidget(m_stack, 1);
     main->addSpacing(du.Y(kMargin));
-    auto* buttons = new QHBoxLayout;
-    buttons->setSpacing(du.X(kGap));
-    buttons->addStretch(1);
-    for (QPushButton* button : {ok, cancel, help}) {
-        button->setFixedSize(du.Size(kButtonWidth, kButtonHeight));
-        buttons->addWidget(button);
-    }
-    main->addLayout(buttons);
+    main->addLayout(
+        right_aligned_button_row(du, {ok, cancel, help}, QSize(kButtonWidth, kButtonHeight), kGap));
 }
 
 void kvPropertySheet::AddPage(kvPropertyPage* page) {

@@ -10,10 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -133,22 +131,8 @@ protected:
         m_postings = postings;
         testsupport::LedgerBuilder b(m_company->folder());
         b.Key(widths, 4).Company(fiscal_level);
-        std::set<std::tuple<std::string, std::string, std::string>> made;
-        auto prefix = [&](const std::string& a, const std::string& bb, const std::string& c) {
-            if (made.emplace(a, bb, c).second) {
-                b.Prefix(a, bb, c);
-            }
-        };
         for (const Posting& p : postings) {
-            if (!p.a.empty()) {
-                prefix(p.a, "", "");
-            }
-            if (!p.b.empty()) {
-                prefix(p.a, p.b, "");
-            }
-            if (!p.c.empty()) {
-                prefix(p.a, p.b, p.c);
-            }
+            b.PrefixesOf(p.a, p.b, p.c);
             b.Account(p.a, p.b, p.c, p.base, "", "Account " + p.Key(), 1);
             b.Activity(p.Key(), 0, 2025, 1, p.net * 100);
         }

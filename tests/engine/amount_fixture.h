@@ -6,9 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "engine/amount_instr_class.h"
@@ -59,22 +57,8 @@ public:
         if (more) {
             more(b);
         }
-        std::set<std::tuple<std::string, std::string, std::string>> made;
-        auto prefix = [&](const std::string& a, const std::string& bb, const std::string& c) {
-            if (made.emplace(a, bb, c).second) {
-                b.Prefix(a, bb, c);
-            }
-        };
         for (const Posting& p : postings) {
-            if (!p.a.empty()) {
-                prefix(p.a, "", "");
-            }
-            if (!p.b.empty()) {
-                prefix(p.a, p.b, "");
-            }
-            if (!p.c.empty()) {
-                prefix(p.a, p.b, p.c);
-            }
+            b.PrefixesOf(p.a, p.b, p.c);
             b.Account(p.a, p.b, p.c, p.base, p.suffix, p.title.empty() ? "Account " + p.Key() : p.title,
                       p.type, p.owner);
             b.Activity(p.Key(), 0, 2025, 1, p.net * 100, p.debit < 0 ? -1 : p.debit * 100);

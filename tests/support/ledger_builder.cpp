@@ -65,6 +65,24 @@ LedgerBuilder& LedgerBuilder::Prefix(const std::string& a, const std::string& b,
     return Check(m_writer->AddPrefix(a, b, c, ledgcore::PrefixInfo::Described(description)));
 }
 
+LedgerBuilder& LedgerBuilder::PrefixesOf(const std::string& a, const std::string& b, const std::string& c) {
+    auto once = [&](const std::string& pa, const std::string& pb, const std::string& pc) {
+        if (m_prefixesMade.emplace(pa, pb, pc).second) {
+            Prefix(pa, pb, pc);
+        }
+    };
+    if (!a.empty()) {
+        once(a, "", "");
+    }
+    if (!b.empty()) {
+        once(a, b, "");
+    }
+    if (!c.empty()) {
+        once(a, b, c);
+    }
+    return *this;
+}
+
 LedgerBuilder& LedgerBuilder::BaseAccount(const std::string& base, const std::string& suffix,
                                           const std::string& title, int type) {
     return Check(m_writer->AddBaseAccount(base, suffix, title, type));

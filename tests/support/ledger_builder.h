@@ -9,7 +9,9 @@
 
 #include <array>
 #include <memory>
+#include <set>
 #include <string>
+#include <tuple>
 
 namespace testsupport {
 
@@ -32,6 +34,9 @@ public:
     LedgerBuilder& FieldDescription(const std::string& code, const std::string& description);
     LedgerBuilder& Prefix(const std::string& a, const std::string& b = "", const std::string& c = "",
                           const std::string& description = "");
+    // The prefixes an account of prefix parts `a`, `b` and `c` needs: A when `a` is given, A-B when
+    // `b` is, A-B-C when `c` is. Each is made once, however many calls name it.
+    LedgerBuilder& PrefixesOf(const std::string& a, const std::string& b, const std::string& c);
     LedgerBuilder& BaseAccount(const std::string& base, const std::string& suffix, const std::string& title,
                                int type);
     LedgerBuilder& Account(const std::string& a, const std::string& b, const std::string& c,
@@ -71,6 +76,7 @@ private:
     std::string m_folder;
     std::unique_ptr<platform::SqliteDb> m_db;
     std::unique_ptr<ledgcore::LedgerWriter> m_writer;
+    std::set<std::tuple<std::string, std::string, std::string>> m_prefixesMade;
 };
 
 // The GL master file of a company folder, opened to read under `fileNumber`.
