@@ -1,7 +1,7 @@
 #include "app/design_windows.h"
 
 #include <algorithm>
-#include <memory>
+#include <vector>
 
 #include "app/zv_app.h"
 #include "editor/design_window.h"
@@ -15,6 +15,7 @@ bool any_open_design_modified() {
     if (app == nullptr) {
         return false;
     }
-    return std::any_of(app->DesignWindows().begin(), app->DesignWindows().end(),
-                       [](const std::unique_ptr<DesignWindow>& window) { return window->IsModified(); });
+    const std::vector<DesignWindow*> windows = app->OpenDesignWindows();
+    return std::any_of(windows.begin(), windows.end(),
+                       [](const DesignWindow* window) { return window->IsModified(); });
 }

@@ -8,8 +8,6 @@
 #include "model/library_entry.h"
 #include "model/library_version.h"
 #include "platform/ui/common_commands_ui.h"
-#include "platform/ui/kv_app_frame.h"
-#include "platform/ui/kv_splash_screen.h"
 
 namespace {
 
@@ -51,6 +49,10 @@ int main(int argc, char** argv) {
     if (!zvcommon_library_init()) {
         return 1;
     }
+    if (!batch && !line.background) {
+        // Someone is there to answer: boxes and choosers are the real windows.
+        platform::installInteractiveServices();
+    }
     int status = 0;
     {
         CZVApp zv;
@@ -58,19 +60,7 @@ int main(int argc, char** argv) {
         if (zv.InitInstance() == 0) {
             status = zv.ExitCode();
         } else {
-            platform::installInteractiveServices();
-            kvSplashScreen::Show();
-            kvAppFrame frame;
-            frame.setWindowTitle(QString::fromStdString(zv.Name()));
-            frame.resize(1000, 700);
-            zv.SetMainWindow(&frame);
-            // No company (the chooser cancelled, or a folder that is none) ends the start quietly.
-            if (zv.InitForeground()) {
-                frame.show();
-                status = QApplication::exec();
-            }
-            kvSplashScreen::Dismiss();
-            zv.SetMainWindow(nullptr);
+            status = QApplication::exec();
         }
     }
     zvcommon_library_shutdown();

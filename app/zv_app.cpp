@@ -6,6 +6,7 @@
 
 #include "app/file_create_designs_task.h"
 #include "app/file_print_statements_task.h"
+#include "app/main_frame.h"
 #include "app/setup_prefix_grps_task.h"
 #include "editor/design_window.h"
 #include "gl/glm_data_file.h"
@@ -15,6 +16,7 @@
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
 #include "platform/print/report_hub.h"
+#include "platform/ui/doc_template.h"
 
 namespace {
 
@@ -24,26 +26,6 @@ constexpr const char* kCreatePrefixGroups = "CreatePrefixGroups";
 } // namespace
 
 CZVApp::CZVApp() : kvMainApp("Corvalo", "ZV", "13.1.24", "") {}
-
-CZVApp::~CZVApp() = default;
-
-DesignWindow* CZVApp::OpenDesignWindow(unsigned short taskId, const std::string& name, bool isNew) {
-    auto glm =
-        std::make_unique<GlmDataFile>(static_cast<short>(taskId), kvioFile::ReadOnly, kvioFile::Shared);
-    if (glm->getConstructorStatus() != GlmDataFile::kOpened) {
-        AfxMessageBox("Could not open GL master file.");
-        return nullptr;
-    }
-    auto window = std::make_unique<DesignWindow>();
-    window->Init(nullptr, glm.release(), name, isNew);
-    m_designWindows.push_back(std::move(window));
-    return m_designWindows.back().get();
-}
-
-void CZVApp::CloseDesignWindow(DesignWindow* window) {
-    std::erase_if(m_designWindows,
-                  [&](const std::unique_ptr<DesignWindow>& open) { return open.get() == window; });
-}
 
 bool CZVApp::IsBatchWord(const std::string& word) {
     return platform::equalsNoCase(word, kCreateDesigns) || platform::equalsNoCase(word, kCreatePrefixGroups);
@@ -118,13 +100,14 @@ int CZVApp::InitInstance() {
         platform::setLogEchoToStandardError(false);
         return 0;
     }
-    return 1;
+    return StartInteractive();
 }
 
 void CZVApp::RegisterCommands() {
     NewCommand<FileCreateDesignsTask>(false);
     NewCommand<FilePrintStatementsTask>();
     NewCommand<SetupPrefixGrpsTask>(false);
+    NewInqRptCommands(1, "GL", false, add_gl_inquiry_application, 0, 5000);
 }
 
 void CZVApp::ProcessMacro() {

@@ -4,9 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "model/io_stmt_des.h"
+#include "platform/core/inq_rpt.h"
 #include "platform/core/kv_main_app.h"
 
+class CMainFrame;
+class CMultiDocTemplate;
 class DesignWindow;
+class HeaderFooterWindow;
 
 // The program's application object.
 class CZVApp : public kvMainApp {
@@ -22,18 +27,36 @@ public:
     // Loads the GL module; true when it is loaded.
     bool LoadGLModule();
 
-    // Opens the design `name` (or a new design of that title) in a new window, which opens its own
-    // GL master file under `taskId`; none when that file does not open ("Could not open GL master
-    // file."). The window stays open until CloseDesignWindow. The child frame and view of the window
-    // come with the main frame; until then the window stands alone.
+    // Opens the design `name` (or a new design of that title) in a new maximised child window of the
+    // design template, which opens its own GL master file under `taskId`; none when that file does
+    // not open ("Could not open GL master file."). The ruler shows when it shows in the current
+    // design frame.
     DesignWindow* OpenDesignWindow(unsigned short taskId, const std::string& name, bool isNew);
-    // Closes a window OpenDesignWindow opened; nothing for any other.
+    // Closes a window OpenDesignWindow opened (its frame goes with it); nothing for any other.
     void CloseDesignWindow(DesignWindow* window);
-    // The design windows open now, the oldest first.
-    const std::vector<std::unique_ptr<DesignWindow>>& DesignWindows() const { return m_designWindows; }
+    // Opens the header window (`header`) or the footer window of `parent` in a child of its own,
+    // showing `list` under `title` with the parent's GL master file `glm`; null when it could not be
+    // made ("Header window could not be opened.").
+    HeaderFooterWindow* OpenHeaderFooterWindow(const std::string& title, bool header, DesignWindow* parent,
+                                               IOStmtDes::InstrList* list, GlmDataFile* glm);
+    // The design windows open now, in the order they were opened.
+    std::vector<DesignWindow*> OpenDesignWindows() const;
+
+    // The templates of design windows (in the document manager once the interactive start added
+    // it) and of header and footer windows (never in it); made on first use.
+    CMultiDocTemplate* DesignTemplate();
+    CMultiDocTemplate* HeaderFooterTemplate();
+
+    // Rebuilds the folder-settings command (1160) and its entry under File > Company Settings: there
+    // while record security is active for the open folder. Always true.
+    bool UpdateCompanySettingsMenu();
+    void RefreshCompanyCommands() override;
+    void ResetCompanyCommands() override;
+    void ResetCompanyCommandsFor(const std::string& folder) override;
 
     // Creates the program's commands (each registers itself; the application owns them): Create
-    // (1011), Print Statement (1103) and Set Up Prefix Groups (7010).
+    // (1011), Print Statement (1103) and Set Up Prefix Groups (7010); the framework's inquiry and
+    // report commands of the GL module.
     void RegisterCommands();
 
     // The unattended run of the --background command: its output goes to the folder of --output
@@ -51,10 +74,23 @@ public:
     static std::string Usage(const std::string& program);
 
 private:
+    // The interactive start once the commands are registered: the splash, the templates, the main
+    // frame, the company and the GL module; 0 (exit status 1, the reason on standard error and in
+    // the log) when one of them fails.
+    int StartInteractive();
+    int EndStart(const std::string& why);
+    // Whether the ruler shows in the current child frame when it is a design frame.
+    bool ActiveRulerFlag() const;
+
     bool m_createDesigns = false;
     bool m_createPrefixGroups = false;
-    std::vector<std::unique_ptr<DesignWindow>> m_designWindows;
+    std::unique_ptr<CMultiDocTemplate> m_designTemplate;
+    std::unique_ptr<CMultiDocTemplate> m_headerFooterTemplate;
+    std::unique_ptr<CMainFrame> m_mainFrame; // destroyed before the templates
 };
+
+// Names the modules whose inquiry and report commands the framework makes for the program: GL.
+void add_gl_inquiry_application(kvInqRptApplications& applications);
 
 // The GL module loader: true when the module is loaded; a failed load releases what it left.
 bool load_gl_module();

@@ -135,6 +135,10 @@ public:
     // start of the line below). The line moves come with the keyboard editing; here nothing happens.
     void MoveToLine(int code);
 
+protected:
+    // The frame the window is shown in (not owned).
+    void SetFrame(DesignFrame* frame) { m_frame = frame; }
+
 private:
     void StartAtFirstLine();
 

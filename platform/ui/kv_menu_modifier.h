@@ -18,6 +18,8 @@ public:
 
     void SetMenuBar(QMenuBar* bar) { m_bar = bar; }
     void StartGroup(const std::string& name) { m_group = name; }
+    // Counts an entry the menus were built with as one of `group`'s, as if the group had appended it.
+    void AddToGroup(QAction* entry, const std::string& group) { m_groupOf[entry] = group; }
 
     // Removes the entry of `id` from the popup at `path`; false when either is not there.
     bool Delete(const std::string& path, unsigned short id);

@@ -16,6 +16,7 @@
 #include "platform/core/plugin_registry.h"
 #include "platform/ledgcore_api.h"
 #include "tests/app/default_designs_fixture.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/scripted_message_box.h"
 #include "tests/support/temp_company.h"
@@ -32,7 +33,11 @@ std::vector<std::string> group_names(const PrefixGrpCollection& groups) {
 
 class ZVApp : public testing::Test {
 protected:
-    void SetUp() override { platform::setMiscellaneousFolder(m_templates.path()); }
+    void SetUp() override {
+        // A start without a batch word shows the main window.
+        testsupport::ensureApplication();
+        platform::setMiscellaneousFolder(m_templates.path());
+    }
     void TearDown() override {
         platform::setMiscellaneousFolder("");
         platform::xdll_unregister_module("LEDGCORE");
@@ -63,7 +68,7 @@ TEST_F(ZVApp, IsTheProgramsApplicationObject) {
 
 // Only the first word counts, in any case. A batch word runs its one task and registers nothing
 // else; any other start registers the framework's common commands and the program's commands and
-// goes on to the main window.
+// shows the main window.
 TEST_F(ZVApp, TheFirstWordChoosesTheStart) {
     defaults::build_ledger(m_company.folder(), 1, defaults::chart_of_every_type());
     defaults::write_templates(m_company, m_templates.path());
@@ -104,7 +109,7 @@ TEST_F(ZVApp, TheFirstWordChoosesTheStart) {
             EXPECT_EQ(app.CreatePrefixGroupsFlag(), c.groups);
             EXPECT_EQ(app.IsBatchRun(), c.designs || c.groups);
             EXPECT_EQ(platform::registeredCommandIds(), c.commands);
-            EXPECT_EQ(app.MainWindow(), nullptr);
+            EXPECT_EQ(app.MainWindow() != nullptr, c.result == 1);
         }
         EXPECT_EQ(std::filesystem::exists(m_company.typeFile("ZVD", "IncSAccr.ZVD")), c.designs);
         EXPECT_EQ(std::filesystem::exists(m_company.typeFile("ZVP", "PREFIXES.ZVP")), c.groups);

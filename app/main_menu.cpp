@@ -1,0 +1,108 @@
+#include "app/main_menu.h"
+
+namespace {
+
+using M = kvMenuItem;
+
+std::vector<kvMenuItem> fileMenu() {
+    return {
+        M::Command(1010, "&New...\tCtrl+N"),
+        M::Command(1011, "Crea&te"),
+        M::Command(1020, "&Open...\tCtrl+O"),
+        M::Command(1030, "&Close"),
+        M::Separator(),
+        M::Command(1040, "&Save\tCtrl+S"),
+        M::Command(1050, "Save &As..."),
+        M::Separator(),
+        M::Command(1101, "&Delete Design..."),
+        M::Separator(),
+        M::Popup("&Print", {M::Command(1103, "&Statement..."), M::Separator(),
+                            M::Command(1104, "Statement &Design..."), M::Command(1105, "&Prefix Groups..."),
+                            M::Command(1106, "Statement &Group..."), M::Command(1107, "&Accumulators...")}),
+        M::Command(1230, "Print Set&up..."),
+        M::Command(1240, "P&rintouts..."),
+        M::Separator(),
+        M::Command(1100, "Ne&w Company..."),
+        M::Command(1110, "Open Co&mpany..."),
+        M::Popup("Company Sett&ings",
+                 {M::Command(1130, "&General..."), M::Command(1140, "&File Locations..."),
+                  M::Command(1150, "&Custom Descriptions..."), M::Command(1155, "C&ustom Fields..."),
+                  M::Separator(), M::Command(1160, "ZV &Settings...")}),
+        M::Separator(),
+        M::Command(1999, "E&xit")};
+}
+
+std::vector<kvMenuItem> editMenu() {
+    return {M::Command(2040, "&Undo\tCtrl+Z"),
+            M::Command(2050, "&Redo\tCtrl+Y"),
+            M::Separator(),
+            M::Command(2010, "Cu&t\tCtrl+X"),
+            M::Command(2020, "&Copy\tCtrl+C"),
+            M::Command(2030, "&Paste\tCtrl+V"),
+            M::Command(2105, "C&lear Instruction"),
+            M::Command(2106, "&Delete Instruction")};
+}
+
+std::vector<kvMenuItem> viewMenu() {
+    return {M::Command(3001, "&Header"), M::Command(3002, "&Footer"), M::Command(3003, "&Body"),
+            M::Separator(), M::Command(3004, "&Ruler")};
+}
+
+std::vector<kvMenuItem> designMenu() {
+    return {M::Popup("I&nsert", {M::Command(4020, "&Amount"), M::Command(4030, "&Blank"),
+                                 M::Command(4040, "&Column"), M::Command(4050, "&Image"),
+                                 M::Command(4060, "&Page Break"), M::Command(4070, "&Total")}),
+            M::Command(4080, "&Text Field"),
+            M::Command(4100, "&Split Text"),
+            M::Separator(),
+            M::Command(4110, "&Design Options"),
+            M::Command(4120, "Instruction &Options"),
+            M::Separator(),
+            M::Command(4130, "&Assign Total"),
+            M::Command(4140, "&Entity Comparison"),
+            M::Separator(),
+            M::Command(4170, "&Bold"),
+            M::Command(4180, "&Italics"),
+            M::Command(4190, "&Underline")};
+}
+
+std::vector<kvMenuItem> toolsMenu() {
+    return {M::Command(7010, "&Prefix Groups..."), M::Command(7020, "Statement &Groups..."),
+            M::Command(7030, "&Accumulators..."),  M::Separator(),
+            M::Command(7110, "Mac&ros..."),        M::Command(7120, "&Background Tasks..."),
+            M::Command(7130, "Ca&lculator..."),    M::Separator(),
+            M::Command(7200, "File &Doctor..."),   M::Separator(),
+            M::Command(7400, "&Customize..."),     M::Command(7500, "&Options...")};
+}
+
+std::vector<kvMenuItem> windowMenu() {
+    return {M::Command(8010, "&Cascade"), M::Command(8020, "&Tile"), M::Command(8030, "&Arrange Icons")};
+}
+
+std::vector<kvMenuItem> helpMenu() {
+    return {M::Command(9010, "&Help Topics"),
+            M::Command(9020, "&What's This?"),
+            M::Separator(),
+            M::Command(9100, "&Quenby Services..."),
+            M::Command(9120, "&Release Notes..."),
+            M::Command(9110, "System &Log..."),
+            M::Separator(),
+            M::Popup("Quenby on the We&b",
+                     {M::Command(9210, "Quenby &Home Page"), M::Command(9220, "Quenby &Users Group"),
+                      M::Command(9230, "&What's New at Quenby")}),
+            M::Command(9999, "&About Corvalo")};
+}
+
+} // namespace
+
+kvFrameTables main_frame_tables() {
+    kvFrameTables tables;
+    tables.title = "Corvalo";
+    tables.menus = {M::Popup("&File", fileMenu()),   M::Popup("&Edit", editMenu()),
+                    M::Popup("&View", viewMenu()),   M::Popup("&Design", designMenu()),
+                    M::Popup("Too&ls", toolsMenu()), M::Popup("&Window", windowMenu()),
+                    M::Popup("&Help", helpMenu())};
+    tables.accelerators = {{'C', 2020}, {'N', 1010}, {'O', 1020}, {'P', 1210}, {'S', 1040},
+                           {'V', 2030}, {'X', 2010}, {'Y', 2050}, {'Z', 2040}};
+    return tables;
+}
