@@ -16,6 +16,7 @@
 #include "platform/core/plugin_registry.h"
 #include "tests/app/default_designs_fixture.h"
 #include "tests/app/statement_run_fixture.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/scripted_message_box.h"
 #include "tests/support/temp_company.h"
@@ -26,7 +27,11 @@ constexpr unsigned short kPrint = FilePrintStatementsTask::kId;
 
 class UnattendedStart : public testing::Test {
 protected:
-    void SetUp() override { platform::setMiscellaneousFolder(m_templates.path()); }
+    void SetUp() override {
+        // A start without a batch word or a run mode shows the main window.
+        testsupport::ensureApplication();
+        platform::setMiscellaneousFolder(m_templates.path());
+    }
     void TearDown() override {
         platform::setMiscellaneousFolder("");
         RLSCacheManager::Terminate();
@@ -61,8 +66,8 @@ protected:
 
 // The start over (InBackground, MacroStatus, a batch word or none). The background run and macro
 // state 3 register the commands, load the GL module, run the macro (here Print Statement, which
-// finds no stored options) and make no window; macro states 0 to 2 go on to the main window
-// without starting a command; a batch word wins over both.
+// finds no stored options) and make no window; macro states 0 to 2 load the GL module and show the
+// main window without starting a command; a batch word wins over both.
 TEST_F(UnattendedStart, TheRunModeChoosesTheStart) {
     defaults::build_ledger(m_company.folder(), 1, defaults::chart_of_every_type());
     // The framework's common commands, then the program's.
@@ -86,9 +91,9 @@ TEST_F(UnattendedStart, TheRunModeChoosesTheStart) {
         {true, kvMacroNone, "", 0, 1, all, true, true},
         {false, kvMacroRun, "", 0, 1, all, true, true},
         {true, kvMacroRun, "", 0, 1, all, true, true},
-        {false, kvMacroNone, "", 1, 0, all, false, false},
-        {false, kvMacroRecord, "", 1, 0, all, false, false},
-        {false, kvMacroChange, "", 1, 0, all, false, false},
+        {false, kvMacroNone, "", 1, 0, all, true, false},
+        {false, kvMacroRecord, "", 1, 0, all, true, false},
+        {false, kvMacroChange, "", 1, 0, all, true, false},
         {true, kvMacroNone, "CreatePrefixGroups", 0, 0, {7010}, false, false},
         {false, kvMacroRun, "createprefixgroups", 0, 0, {7010}, false, false},
     };
@@ -109,7 +114,7 @@ TEST_F(UnattendedStart, TheRunModeChoosesTheStart) {
             const kvTask* print = app.FindTask(kPrint);
             EXPECT_EQ(print != nullptr && print->EndCount() == 1, c.macroRan);
             EXPECT_EQ(m_log.contains("No options are stored for this command"), c.macroRan);
-            EXPECT_EQ(app.MainWindow(), nullptr);
+            EXPECT_EQ(app.MainWindow() != nullptr, c.result == 1);
         }
         platform::xdll_unregister_module("LEDGCORE");
     }
