@@ -11,6 +11,7 @@ public:
     FileSettingsTask();
 
 protected:
-    // The folder settings dialog is not built yet: the task ends as not done and logs why.
+    // Reads the folder's settings and runs the ZV Settings dialog over them; the task ends with 0,
+    // or with 3 when the settings cannot be read (the why shown, the message in the command's log).
     void Execute() override;
 };

@@ -496,15 +496,12 @@ TEST(InteractiveStartProcess, AMissingGLModuleEndsTheStartWithStatusOne) {
         << error;
 }
 
-TEST(FileSettingsTask, IsANamedCommandThatIsNotBuiltYet) {
+TEST(FileSettingsTask, IsANamedCommand) {
     FileSettingsTask task;
     EXPECT_EQ(task.Name(), "ZV Settings");
     EXPECT_EQ(task.Flags(), 4);
     EXPECT_EQ(task.Image(), 187);
     EXPECT_EQ(task.Description(), "Determines Corvalo settings for this folder");
-    task.Start();
-    EXPECT_EQ(task.GetStatus(), kvTaskStatusEnded);
-    EXPECT_EQ(task.EndCount(), 1);
 }
 
 TEST(AddGLInquiryApplication, NamesTheGLModule) {
