@@ -1,11 +1,9 @@
 #include "editor/design_view.h"
 
 #include <algorithm>
-#include <map>
 
 #include <QAbstractScrollArea>
 #include <QCursor>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -44,18 +42,6 @@ constexpr int kOpaque = 2;
 QColor qcolor(COLORREF c) {
     return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
                   static_cast<int>((c >> 16) & 0xFF));
-}
-
-// The family under which a font file is registered for drawing, registering it once.
-QString family_of_file(const std::string& path) {
-    static std::map<std::string, QString> families;
-    auto it = families.find(path);
-    if (it == families.end()) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
-        const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        it = families.emplace(path, names.isEmpty() ? QString() : names.front()).first;
-    }
-    return it->second;
 }
 
 QRect to_qrect(const ViewRect& r) {
@@ -355,7 +341,7 @@ void DesignView::MakeFont(const LogFont& logFont) {
     m_textHeight = m_textAscent = m_externalLeading = m_aveCharWidth = 0;
     const bool bold = logFont.lfWeight >= 700;
     const std::string path = platform::print::font_file_for(logFont.lfFaceName, bold, logFont.lfItalic);
-    const QString family = path.empty() ? QString() : family_of_file(path);
+    const QString family = path.empty() ? QString() : platform::print::family_of_font_file(path);
     if (family.isEmpty()) {
         m_font = QFont();
         return;

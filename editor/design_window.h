@@ -117,6 +117,12 @@ public:
     int CurrentFontLineHeight() const;
     int FontLineHeight(const IOFontClass* font);
 
+    // Design fonts. Asks for a new design font and, unless the user cancels, makes it the design's
+    // default font: every line of the design and of an open header and footer window scales its
+    // positions by the width ratio of the new font to the old (on Yes) or keeps them (on No), and
+    // the windows are laid out and drawn again in the new font.
+    void ChangeDesignFont();
+
     // The selection runs from the anchor to the current line, both included.
     bool IsSelected(const Instr* line) const;
     // Tops from `from` down; the total height becomes the exact sum of the heights.

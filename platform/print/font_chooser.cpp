@@ -2,9 +2,9 @@
 
 #include "platform/print/print_fonts.h"
 #include "platform/print/xpf_font.h"
+#include "platform/ui/font_choice_dlg.h"
 
 #include <QFont>
-#include <QFontDialog>
 #include <QFontInfo>
 
 #include <algorithm>
@@ -17,6 +17,28 @@ namespace {
 FontChooserHook g_hook;
 
 } // namespace
+
+std::vector<std::string> chooser_faces(std::string_view opening) {
+    std::vector<std::string> faces;
+    for (const char* face : {"DejaVu Sans", "Liberation Mono", "Liberation Sans", "Liberation Serif"}) {
+        const QString family = family_of_font_file(font_file_for(face, false, false));
+        if (family.compare(QLatin1String(face), Qt::CaseInsensitive) == 0) {
+            faces.emplace_back(face);
+        }
+    }
+    const QString open = qstring_from_cp1252(opening);
+    if (opening.empty()) {
+        return faces;
+    }
+    auto at = faces.begin();
+    while (at != faces.end() && QString::fromLatin1(at->c_str()).compare(open, Qt::CaseInsensitive) < 0) {
+        ++at;
+    }
+    if (at == faces.end() || QString::fromLatin1(at->c_str()).compare(open, Qt::CaseInsensitive) != 0) {
+        faces.emplace(at, opening);
+    }
+    return faces;
+}
 
 void set_font_chooser_hook(FontChooserHook hook) {
     g_hook = std::move(hook);
@@ -69,9 +91,20 @@ short xpf_font_user_select(QWidget* parent, short current) {
     if (g_hook) {
         chosen = g_hook(initial);
     } else {
-        bool ok = false;
-        const QFont font = QFontDialog::getFont(&ok, initial, parent);
-        if (ok) {
+        // The program's own chooser, so that it offers only faces that print as themselves; the
+        // chosen font keeps `current`'s colour.
+        FontChoiceDlg dialog(parent, false);
+        const FontFace face = font_face(current);
+        dialog.SetChoice(FontChoice{face.face, face.pointSize * 10, face.bold, face.italic, face.underline,
+                                    face.strikeOut, face.colour});
+        if (dialog.DoModal() == IDOK) {
+            const FontChoice choice = dialog.GetChoice();
+            QFont font(qstring_from_cp1252(choice.face));
+            font.setPointSizeF(choice.sizeTenths / 10.0);
+            font.setBold(choice.bold);
+            font.setItalic(choice.italic);
+            font.setUnderline(choice.underline);
+            font.setStrikeOut(choice.strikeOut);
             chosen = font;
         }
     }

@@ -2,6 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class QFont;
 class QWidget;
@@ -19,6 +22,12 @@ namespace platform::print {
 // Cancel. It gets the font the dialog would start from.
 using FontChooserHook = std::function<std::optional<QFont>(const QFont& initial)>;
 void set_font_chooser_hook(FontChooserHook hook);
+
+// The faces a font chooser offers: those that print with a font file of their own name (the
+// Liberation faces and DejaVu Sans, where installed), in alphabetical order, and `opening`, the face
+// the chooser opens on, in its place among them when it is another (a design's "Arial" stays
+// choosable; it prints with its metric twin). An empty opening face adds nothing.
+std::vector<std::string> chooser_faces(std::string_view opening);
 
 // A QFont for a registry font (face, point size, characteristics), as a font dialog shows it.
 QFont qfont_for_font(short font);

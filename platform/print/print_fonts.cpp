@@ -116,9 +116,8 @@ bool read_raw_file(const std::string& path, RawFile& file) {
     file.ascent = raw.ascent();
     file.descent = raw.descent();
     file.leading = raw.leading();
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
-    const auto families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    file.family = families.isEmpty() ? raw.familyName() : families.front();
+    const QString family = family_of_font_file(path);
+    file.family = family.isEmpty() ? raw.familyName() : family;
     return true;
 }
 
@@ -169,6 +168,36 @@ std::string font_file_for(std::string_view face, bool bold, bool italic) {
         break;
     }
     return path.empty() ? dejavu_file(bold, italic) : path;
+}
+
+QString family_of_font_file(const std::string& path) {
+    static std::map<std::string, QString> families;
+    auto it = families.find(path);
+    if (it == families.end()) {
+        const int id = path.empty() ? -1 : QFontDatabase::addApplicationFont(QString::fromStdString(path));
+        const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        it = families.emplace(path, names.isEmpty() ? QString() : names.front()).first;
+    }
+    return it->second;
+}
+
+QFont printing_qfont(std::string_view face, double points, bool bold, bool italic, bool underline,
+                     bool strikeOut) {
+    const QString family = family_of_font_file(font_file_for(face, bold, italic));
+    if (family.isEmpty()) {
+        return QFont();
+    }
+    QFont font(family);
+    if (points > 0) {
+        font.setPointSizeF(points);
+    }
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(italic);
+    font.setUnderline(underline);
+    font.setStrikeOut(strikeOut);
+    // Another family must never stand in for a missing glyph: the screen shows what prints.
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
 }
 
 QString qstring_from_cp1252(std::string_view text) {

@@ -31,6 +31,15 @@ FontFace font_face(short font);
 // every other face. Face names ignore case. Empty when no such file is installed.
 std::string font_file_for(std::string_view face, bool bold, bool italic);
 
+// The family under which the font file `path` is registered with the application for drawing,
+// registering it on first use; empty when it cannot be loaded. Needs a QGuiApplication.
+QString family_of_font_file(const std::string& path);
+
+// The QFont that draws registry-like characteristics with the file that prints `face`; a default
+// QFont when no such file loads. `points` may have a fraction.
+QFont printing_qfont(std::string_view face, double points, bool bold, bool italic, bool underline,
+                     bool strikeOut);
+
 // Text of stored 8-bit bytes (Windows-1252) as a QString.
 QString qstring_from_cp1252(std::string_view text);
 
