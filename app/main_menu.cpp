@@ -1,5 +1,8 @@
 #include "app/main_menu.h"
 
+#include <map>
+#include <string>
+
 namespace {
 
 using M = kvMenuItem;
@@ -93,6 +96,50 @@ std::vector<kvMenuItem> helpMenu() {
             M::Command(9999, "&About Corvalo")};
 }
 
+// The string table's prompts of the program's commands: the status-line prompt, and after a line
+// feed the tool-bar button's tip (the command's name when there is none).
+std::map<unsigned short, std::string> commandPrompts() {
+    return {
+        {1010, "Creates a new design"},
+        {1011, "Creates default Income Statement, Balance Sheet and accumulators"},
+        {1020, "Opens an existing design"},
+        {1030, "Closes the active design"},
+        {1040, "Saves the active design"},
+        {1050, "Saves a copy of the active design to a new file"},
+        {1101, "Deletes an existing design"},
+        {1103, "Prints individual financial statements or groups of statements"},
+        {1104, "Prints the contents of a design"},
+        {1105, "Prints detail about each prefix group"},
+        {1106, "Prints design names and options of a statement group"},
+        {1107, "Prints detail about each accumulator"},
+        {1999, "Exits the Corvalo application"},
+        {2105, "Replaces the highlighted instructions with a Blank Instruction"},
+        {2106, "Deletes the highlighted instructions"},
+        {3001, "Displays the header for the active design"},
+        {3002, "Displays the footer for the active design"},
+        {3003, "Displays the active design"},
+        {3004, "Shows or hides the ruler at the top of the design"},
+        {4020, "Inserts an Amount Instruction\nInsert Amount"},
+        {4030, "Inserts a Blank Instruction\nInsert Blank"},
+        {4040, "Inserts a Column Instruction\nInsert Column"},
+        {4060, "Inserts a Fixed Page Break Instruction\nInsert Page Break"},
+        {4070, "Inserts a Total Instruction\nInsert Total"},
+        {4080, "Inserts a text field or accumulator\nInsert Text Field"},
+        {4100, "Splits the current text element at the cursor position"},
+        {4110, "Controls general aspects of the statement's appearance"},
+        {4120, "Defines options for the selected instruction"},
+        {4130, "Defines how the selected total is calculated\nAssign Total"},
+        {4140, "Specifies the active design as an entity comparison design"},
+        {4150, "Moves the current column within the column instruction"},
+        {4170, "Bolds the selected design element\nBold"},
+        {4180, "Italicizes the selected design element\nItalics"},
+        {4190, "Underlines the selected design element\nUnderline"},
+        {7010, "Creates and modifies prefix groups"},
+        {7020, "Creates and modifies statement groups"},
+        {7030, "Creates and modifies accumulators"},
+    };
+}
+
 } // namespace
 
 kvFrameTables main_frame_tables() {
@@ -102,6 +149,7 @@ kvFrameTables main_frame_tables() {
                     M::Popup("&View", viewMenu()),   M::Popup("&Design", designMenu()),
                     M::Popup("Too&ls", toolsMenu()), M::Popup("&Window", windowMenu()),
                     M::Popup("&Help", helpMenu())};
+    tables.prompts = commandPrompts();
     tables.accelerators = {{'C', 2020}, {'N', 1010}, {'O', 1020}, {'P', 1210}, {'S', 1040},
                            {'V', 2030}, {'X', 2010}, {'Y', 2050}, {'Z', 2040}};
     return tables;

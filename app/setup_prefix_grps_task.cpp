@@ -23,6 +23,10 @@ constexpr const char* kExampleGroup = "Example - All Prefixes";
 SetupPrefixGrpsTask::SetupPrefixGrpsTask(bool batch)
     : ZVTask("Set Up Prefix Groups", 4, kId, 0), m_batch(batch) {}
 
+bool SetupPrefixGrpsTask::IsEnabled() const {
+    return ZVTask::IsEnabled() && number_of_prefixes() != 0;
+}
+
 void SetupPrefixGrpsTask::Execute() {
     if (!m_batch) {
         auto glm =

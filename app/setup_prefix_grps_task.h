@@ -12,6 +12,8 @@ public:
 
     explicit SetupPrefixGrpsTask(bool batch);
     bool IsBatch() const { return m_batch; }
+    // Offered only in a company with prefixes.
+    bool IsEnabled() const override;
 
 protected:
     void Execute() override;

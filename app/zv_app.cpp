@@ -4,10 +4,17 @@
 #include <iostream>
 #include <memory>
 
+#include "app/design_commands.h"
+#include "app/edit_commands.h"
+#include "app/file_commands.h"
 #include "app/file_create_designs_task.h"
 #include "app/file_print_statements_task.h"
 #include "app/main_frame.h"
+#include "app/print_commands.h"
+#include "app/setup_accums_task.h"
 #include "app/setup_prefix_grps_task.h"
+#include "app/setup_stmt_grps_task.h"
+#include "app/view_commands.h"
 #include "editor/design_window.h"
 #include "gl/glm_data_file.h"
 #include "platform/core/command_log.h"
@@ -103,12 +110,74 @@ int CZVApp::InitInstance() {
     return StartInteractive();
 }
 
+// ---- The program's commands ----
+
 void CZVApp::RegisterCommands() {
+    // The framework's Open Company and New Company, and its Cut, Copy and Paste, give way to the
+    // program's, which know the design windows.
+    if (kvTask* open = FindTask(kvIdOpenCompany); open != nullptr) {
+        DeleteCommand(open);
+    }
+    NewCommand<FileOpenFolderTask>();
+    if (kvTask* create = FindTask(kvIdNewCompany); create != nullptr) {
+        DeleteCommand(create);
+    }
+    NewCommand<FileNewFolderTask>();
+    for (unsigned short id : {kvIdCut, kvIdCopy, kvIdPaste}) {
+        if (kvAction* action = FindAction(id); action != nullptr) {
+            DeleteCommand(action);
+        }
+    }
+    NewCommand<EditCut>();
+    NewCommand<EditCopy>();
+    NewCommand<EditPaste>();
+
+    NewCommand<FileNew>();
     NewCommand<FileCreateDesignsTask>(false);
+    NewCommand<FileOpen>();
+    NewCommand<FileClose>();
+    NewCommand<FileSave>();
+    NewCommand<FileSaveAs>();
+    NewCommand<FileDeleteDesignTask>();
     NewCommand<FilePrintStatementsTask>();
+    NewCommand<FilePrintStatementDesignsTask>();
+    NewCommand<FilePrintStatementGroupsTask>();
+    NewCommand<FilePrintPrefixGroupsTask>();
+    NewCommand<FilePrintAccumsTask>();
+    NewCommand<EditClear>();
+    NewCommand<EditDelete>();
+    NewCommand<ViewHeader>(3001);
+    NewCommand<ViewFooter>(3002);
+    NewCommand<ViewDesign>(3003);
+    NewCommand<ViewRuler>(3004);
+    NewCommand<DesignAmount>(4020);
+    NewCommand<DesignBlank>(4030);
+    NewCommand<DesignColumn>(4040);
+    NewCommand<DesignImage>(4050);
+    NewCommand<DesignPageBreak>(4060);
+    NewCommand<DesignTextField>(4080);
+    NewCommand<DesignSplitText>(4100);
+    NewCommand<DesignTotal>(4070);
+    NewCommand<DesignDesignOptions>(4110);
+    NewCommand<DesignInstrOptions>(4120);
+    NewCommand<DesignAssignTotal>(4130);
+    NewCommand<DesignMoveColumn>(4150);
+    NewCommand<DesignBold>(4170);
+    NewCommand<DesignItalic>(4180);
+    NewCommand<DesignUnderline>(4190);
+    NewCommand<DesignEntityComparison>(4140);
     NewCommand<SetupPrefixGrpsTask>(false);
+    register_setup_stmt_grps_task(*this);
+    NewCommand<SetupAccumsTask>();
+    // The folder-settings command (1160) is made by the folder-settings hook, not here.
+
     NewInqRptCommands(1, "GL", false, add_gl_inquiry_application, 0, 5000);
+    if (kvTask* backgroundTasks = FindTask(7100); backgroundTasks != nullptr) {
+        DeleteCommand(backgroundTasks);
+    }
 }
+
+// ---- End of the program's commands ----
 
 void CZVApp::ProcessMacro() {
     const unsigned short id = CommandLine().background.value_or(0);

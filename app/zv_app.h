@@ -54,9 +54,10 @@ public:
     void ResetCompanyCommands() override;
     void ResetCompanyCommandsFor(const std::string& folder) override;
 
-    // Creates the program's commands (each registers itself; the application owns them): Create
-    // (1011), Print Statement (1103) and Set Up Prefix Groups (7010); the framework's inquiry and
-    // report commands of the GL module.
+    // Creates the program's commands (each registers itself; the application owns them): the
+    // program's Open Company, New Company, Cut, Copy and Paste in place of the framework's, one of
+    // every other command of the menus but the folder settings (1160), the framework's inquiry and
+    // report commands of the GL module; the framework's Background Tasks (7100) goes.
     void RegisterCommands();
 
     // The unattended run of the --background command: its output goes to the folder of --output

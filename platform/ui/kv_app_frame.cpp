@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -506,6 +507,14 @@ void kvAppFrame::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
+}
+
+bool kvAppFrame::event(QEvent* event) {
+    if (event->type() == QEvent::StatusTip && m_statusBar != nullptr) {
+        m_statusBar->SetPaneText(0, platform::fromQt(static_cast<QStatusTipEvent*>(event)->tip()));
+        return true;
+    }
+    return QMainWindow::event(event);
 }
 
 bool kvAppFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -215,6 +215,8 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A hovered entry's prompt (its status tip) goes to the message pane.
+    bool event(QEvent* event) override;
 
 private:
     void BuildMenu(QMenu* menu, const std::vector<kvMenuItem>& items);

@@ -110,6 +110,21 @@ private:
     std::vector<unsigned short>& m_record;
 };
 
+// A task that records its starts.
+class RecordingTask : public kvTask {
+public:
+    RecordingTask(unsigned short id, std::vector<unsigned short>& record)
+        : kvTask("Recorder", 0, id, 0, {}, {}), m_record(record) {}
+    void Start() override {
+        kvTask::Start();
+        m_record.push_back(ID());
+        End(0);
+    }
+
+private:
+    std::vector<unsigned short>& m_record;
+};
+
 // The start: macro states 0 to 2 end with the main frame shown; a start whose company is not opened,
 // or whose GL module does not load, ends with no window left and the exit status 1.
 TEST_F(InteractiveAppTest, TheInteractiveStartShowsTheMainFrameOrLeavesNone) {
@@ -187,10 +202,10 @@ TEST_F(InteractiveAppTest, TheMainFrameCarriesMenuResourceOne) {
 TEST_F(InteractiveAppTest, AcceleratorsReachTheirCommands) {
     ASSERT_EQ(Start(), 1);
     std::vector<unsigned short> record;
-    std::vector<std::unique_ptr<RecordingAction>> recorders;
-    for (unsigned short id : {1010, 1020, 1040}) {
-        recorders.push_back(std::make_unique<RecordingAction>(id, record));
-    }
+    // New and Open are tasks, Save an action: the newest command of each kind under an id answers.
+    RecordingTask newTask(1010, record);
+    RecordingTask openTask(1020, record);
+    RecordingAction save(1040, record);
     Frame()->activateWindow();
     ProcessEvents();
     for (char key : {'N', 'O', 'S', 'Z'}) {

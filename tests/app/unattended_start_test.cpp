@@ -15,6 +15,7 @@
 #include "platform/core/kv_command.h"
 #include "platform/core/plugin_registry.h"
 #include "tests/app/default_designs_fixture.h"
+#include "tests/app/program_commands.h"
 #include "tests/app/statement_run_fixture.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
@@ -71,12 +72,7 @@ protected:
 TEST_F(UnattendedStart, TheRunModeChoosesTheStart) {
     defaults::build_ledger(m_company.folder(), 1, defaults::chart_of_every_type());
     // The framework's common commands, then the program's.
-    std::vector<unsigned short> all = [] {
-        kvMainApp framework("zv", "ZV", "1", "");
-        framework.NewCommonCommands(false);
-        return platform::registeredCommandIds();
-    }();
-    all.insert(all.end(), {1011, 1103, 7010});
+    const std::vector<unsigned short> all = testsupport::registered_after_start();
     struct Case {
         bool background;
         MacroStatusType macro;

@@ -16,6 +16,7 @@
 #include "platform/core/plugin_registry.h"
 #include "platform/ledgcore_api.h"
 #include "tests/app/default_designs_fixture.h"
+#include "tests/app/program_commands.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/scripted_message_box.h"
@@ -81,12 +82,7 @@ TEST_F(ZVApp, TheFirstWordChoosesTheStart) {
     };
     // What the framework's own start registers (its list is checked in the platform's tests), then
     // the program's commands.
-    std::vector<unsigned short> common = [] {
-        kvMainApp framework("zv", "ZV", "1", "");
-        framework.NewCommonCommands(false);
-        return platform::registeredCommandIds();
-    }();
-    common.insert(common.end(), {1011, 1103, 7010});
+    const std::vector<unsigned short> common = testsupport::registered_after_start();
     const Case cases[] = {
         {{"createdesigns"}, 0, true, false, {1011}},
         {{"CREATEDESIGNS", "CreatePrefixGroups"}, 0, true, false, {1011}},

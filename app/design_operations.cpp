@@ -1,0 +1,112 @@
+#include "app/design_operations.h"
+
+#include "editor/design_window.h"
+#include "editor/header_footer_window.h"
+#include "editor/instr.h"
+#include "editor/text_instr.h"
+
+// Each operation below that only names its work is a seam: the editing work that builds the
+// operation replaces the body with the call of the editor's own.
+
+void DesignOperations::CutSelection(DesignWindow& /*window*/, InstrClipboard& /*clipboard*/) {
+    // Seam: the instruction clipboard's cut.
+}
+
+void DesignOperations::CopySelection(DesignWindow& /*window*/, InstrClipboard& /*clipboard*/) {
+    // Seam: the instruction clipboard's copy.
+}
+
+void DesignOperations::Paste(DesignWindow& /*window*/, InstrClipboard& /*clipboard*/) {
+    // Seam: the instruction clipboard's paste.
+}
+
+void DesignOperations::ClearSelection(DesignWindow& /*window*/) {
+    // Seam: clearing the selected instructions.
+}
+
+void DesignOperations::DeleteSelection(DesignWindow& /*window*/) {
+    // Seam: deleting the selected instructions.
+}
+
+void DesignOperations::OpenHeader(DesignWindow& /*window*/) {
+    // Seam: the header window of the design.
+}
+
+void DesignOperations::OpenFooter(DesignWindow& /*window*/) {
+    // Seam: the footer window of the design.
+}
+
+void DesignOperations::ShowDesign(HeaderFooterWindow& /*window*/) {
+    // Seam: back from a header or footer window to its design.
+}
+
+void DesignOperations::InsertInstruction(DesignWindow& /*window*/, std::int32_t /*kind*/) {
+    // Seam: inserting an instruction of a kind.
+}
+
+void DesignOperations::InsertTextField(DesignWindow& /*window*/) {
+    // Seam: inserting a text field into a text or blank line.
+}
+
+void DesignOperations::SplitText(DesignWindow& /*window*/) {
+    // Seam: splitting a text element at the caret.
+}
+
+void DesignOperations::DesignOptions(DesignWindow& /*window*/) {
+    // Seam: the Design Options sheet.
+}
+
+void DesignOperations::InstructionOptions(DesignWindow& /*window*/) {
+    // Seam: the options dialog of the current instruction.
+}
+
+void DesignOperations::BeginAssignTotal(DesignWindow& /*window*/) {
+    // Seam: assign-totals mode.
+}
+
+void DesignOperations::ToggleEntityComparison(DesignWindow& /*window*/) {
+    // Seam: switching the design's entity-comparison flag.
+}
+
+bool DesignOperations::CanToggleFontChar(const DesignWindow& window) {
+    // The rule of the font commands, until the editor answers it: one line selected, and the line is
+    // one that prints text.
+    const Instr* line = window.CurrentLine();
+    if (line == nullptr || window.GetCurrent() != window.GetAnchor()) {
+        return false;
+    }
+    const int kind = line->Kind();
+    return kind != Instr::kBlank && kind != Instr::kPage && kind != Instr::kImage;
+}
+
+void DesignOperations::ToggleFontChar(DesignWindow& /*window*/, std::uint16_t /*characteristic*/) {
+    // Seam: toggling a font characteristic of the current instruction.
+}
+
+bool DesignOperations::IsCaretAtElementStart(const TextInstr& /*line*/) {
+    // Seam: the text caret's element test. Until it exists the caret counts as standing at an
+    // element's edge, so Split Text stays off.
+    return true;
+}
+
+bool DesignOperations::IsCaretAtElementEnd(const TextInstr& /*line*/) {
+    // Seam: the text caret's element test (see IsCaretAtElementStart).
+    return true;
+}
+
+namespace {
+
+DesignOperations g_editorOperations;
+DesignOperations* g_operations = nullptr;
+
+} // namespace
+
+DesignOperations& design_operations() {
+    return g_operations != nullptr ? *g_operations : g_editorOperations;
+}
+
+DesignOperations* set_design_operations(DesignOperations* operations) {
+    DesignOperations* previous = g_operations;
+    g_operations = operations;
+    return previous;
+}
