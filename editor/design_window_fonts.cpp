@@ -3,6 +3,7 @@
 #include "editor/design_fonts.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/header_footer_window.h"
 #include "editor/instr.h"
 #include "model/io_font_class.h"
 #include "platform/core/message_box.h"

@@ -333,6 +333,8 @@ TEST_F(ChangeDesignFontTest, NoTakesTheFontAndKeepsThePositions) {
     const QFont serif(QStringLiteral("Liberation Serif"), 20);
     const short expected = platform::print::font_for_qfont(serif, m_original);
     const int height = m_window->GetLineHeight();
+    ASSERT_NE(m_window->GetView(), nullptr);
+    const int caretHeight = m_window->GetView()->CaretHeight();
     Choose(serif);
     m_boxes.answer(IDNO);
     m_window->ChangeDesignFont();
@@ -347,6 +349,8 @@ TEST_F(ChangeDesignFontTest, NoTakesTheFontAndKeepsThePositions) {
     EXPECT_GT(m_window->GetLineHeight(), height);
     const auto& lines = m_window->GetModel()->GetLines();
     EXPECT_EQ((*std::next(lines.begin()))->GetTop(), m_window->GetLineHeight());
+    // The caret follows the new font.
+    EXPECT_GT(m_window->GetView()->CaretHeight(), caretHeight);
 }
 
 TEST_F(ChangeDesignFontTest, YesScalesEveryLineByTheWidthRatio) {
