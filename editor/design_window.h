@@ -10,6 +10,7 @@
 class DesignFrame;
 class DesignView;
 class GlmDataFile;
+class IOColumnDefClass;
 class IOFontClass;
 class Instr;
 struct ViewRect;
@@ -161,6 +162,19 @@ public:
     // Moves the caret to another line (0 the line above, 1 below, 2 the end of the line above, 3 the
     // start of the line below). The line moves come with the keyboard editing; here nothing happens.
     void MoveToLine(int code);
+
+    // Column bookkeeping (design_window_columns.cpp), called by the current line, a column line,
+    // when its columns change; the lines it governs are the amount and total lines after it up to
+    // the next column line.
+    // Invalidates the current line's band and redraws it and the lines it governs.
+    void RedrawColumnBlock();
+    // The governed lines lose their cell at `index`, after the totals' cell links follow.
+    void OnColumnRemoved(int index);
+    // The governed lines get a cell for `column` at `index`, then the totals' cell links follow.
+    void OnColumnsAdded(int index, const IOColumnDefClass* column);
+    // Every total from the current line down moves its cell links from lines governed by the
+    // current column line at or after `index` up (`added`) or down, dropping those at a removed one.
+    void NotifyTotalsOfColumnChange(int index, bool added);
 
 protected:
     // The frame the window is shown in (not owned).

@@ -157,15 +157,15 @@ int Instr::CellWidth(int /*cell*/, DesignWindow& window) {
 
 void Instr::ToggleFontChar(std::uint16_t /*characteristic*/, DesignWindow& /*window*/) {}
 
-bool Instr::IsBold() const {
+bool Instr::IsBold(const DesignWindow& /*window*/) const {
     return false;
 }
 
-bool Instr::IsItalic() const {
+bool Instr::IsItalic(const DesignWindow& /*window*/) const {
     return false;
 }
 
-bool Instr::IsUnderline() const {
+bool Instr::IsUnderline(const DesignWindow& /*window*/) const {
     return false;
 }
 

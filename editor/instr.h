@@ -69,9 +69,11 @@ public:
     virtual int CellX(int cell) const;
     virtual int CellWidth(int cell, DesignWindow& window);
     virtual void ToggleFontChar(std::uint16_t characteristic, DesignWindow& window);
-    virtual bool IsBold() const;
-    virtual bool IsItalic() const;
-    virtual bool IsUnderline() const;
+    // Whether the characteristic is on where the caret is (a line with several parts answers for
+    // the part at the window's caret position).
+    virtual bool IsBold(const DesignWindow& window) const;
+    virtual bool IsItalic(const DesignWindow& window) const;
+    virtual bool IsUnderline(const DesignWindow& window) const;
     // Multiplies every position and width by `factor`.
     virtual void Scale(double factor, DesignWindow& window);
     // Forgets the record without deleting it and hands it to the caller, which already holds it in
