@@ -8,6 +8,7 @@
 
 #include "app/main_menu.h"
 #include "app/status_pane.h"
+#include "app/tool_bar_images.h"
 #include "editor/design_frame.h"
 #include "editor/design_window.h"
 #include "editor/instr.h"
@@ -87,6 +88,11 @@ int CMainFrame::OnCreate() {
     }
     UpdateCommandStates();
     return 0;
+}
+
+QIcon CMainFrame::ToolBarIcon(unsigned short image, const std::string& text) const {
+    QIcon icon = program_tool_bar_icon(image);
+    return icon.isNull() ? kvAppFrame::ToolBarIcon(image, text) : icon;
 }
 
 DesignFrame* CMainFrame::ActiveDesignFrame() const {

@@ -53,6 +53,9 @@ public:
     void OnUpdateEntityComparison();
     static void OnUpdateDisabled(kvCommandState& state);
 
+    // The program's own bitmaps drawn in code; the framework's for the others.
+    QIcon ToolBarIcon(unsigned short image, const std::string& text) const override;
+
 protected:
     int OnCreate() override;
     void OnClose() override;

@@ -348,10 +348,14 @@ void kvAppFrame::SetToolBar(const std::vector<ToolBarEntry>& entries) {
     m_toolBar->clear();
     for (const ToolBarEntry& entry : entries) {
         QAction* action = MakeCommandAction(entry.id, platform::toQt(entry.text), m_toolBar);
-        action->setIcon(platform::toolBarIcon(entry.image, entry.text, style()));
+        action->setIcon(ToolBarIcon(entry.image, entry.text));
         m_toolBar->addAction(action);
     }
     UpdateActions(m_toolBar->actions());
+}
+
+QIcon kvAppFrame::ToolBarIcon(unsigned short image, const std::string& text) const {
+    return platform::toolBarIcon(image, text, style());
 }
 
 void kvAppFrame::SetCommandRouter(kvCommandRouter* router) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <QFont>
+#include <QIcon>
 #include <QMainWindow>
 #include <QStatusBar>
 
@@ -175,6 +176,9 @@ public:
         std::string text;
     };
     void SetToolBar(const std::vector<ToolBarEntry>& entries);
+    // The icon of a button's image number; the base gives the framework's placeholder icons
+    // (platform::toolBarIcon). A program with bitmaps of its own answers for their numbers.
+    virtual QIcon ToolBarIcon(unsigned short image, const std::string& text) const;
     // The default tool bar from the registered commands, in id order: each action with flag 1 and
     // each task with flag 8 whose image is not 0.
     void UpdateToolBar();

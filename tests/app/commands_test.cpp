@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QStatusTipEvent>
 #include <QToolBar>
@@ -285,8 +286,8 @@ TEST_F(CommandsTest, TheRegistrationMakesEveryCommandOnceAsItsRowSays) {
               (kvInqRptApplications{{"GL", "General Ledger"}}));
 }
 
-// The tool bar's buttons and what hovering them tells: the prompt in the message pane, the text after
-// the line feed (or the command's name) as the tip.
+// The tool bar's buttons, their icons, and what hovering them tells: the prompt in the message pane, the text
+// after the line feed (or the command's name) as the tip.
 TEST_F(CommandsTest, TheToolBarAndThePrompts) {
     ASSERT_EQ(Start(), 1);
     QToolBar* bar = Frame()->ToolBar();
@@ -297,6 +298,15 @@ TEST_F(CommandsTest, TheToolBarAndThePrompts) {
     }
     EXPECT_EQ(
         ids, (std::vector<unsigned>{1010, 1020, 1040, 4020, 4040, 4050, 4070, 4080, 4130, 4170, 4180, 4190}));
+
+    // Every button has an icon of its own (no two alike).
+    std::vector<QImage> icons;
+    for (const QAction* action : bar->actions()) {
+        const QImage icon = action->icon().pixmap(16, 16).toImage();
+        EXPECT_FALSE(icon.isNull()) << action->data().toUInt();
+        EXPECT_EQ(std::count(icons.begin(), icons.end(), icon), 0) << action->data().toUInt();
+        icons.push_back(icon);
+    }
 
     QAction* amount = Frame()->ToolBarAction(4020);
     ASSERT_NE(amount, nullptr);
