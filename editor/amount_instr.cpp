@@ -1,6 +1,7 @@
 #include "editor/amount_instr.h"
 
 #include "editor/column_instr.h"
+#include "editor/design_window.h"
 #include "editor/record_cast.h"
 
 AmountInstr::AmountInstr() : m_record(std::make_unique<IOAmountInstrClass>()) {}
@@ -74,4 +75,12 @@ void AmountInstr::RemoveCell(int index) {
 
 void AmountInstr::TakeCells(IOAmountInstrClass& record) {
     m_slots.Take(record.m_amountCells, RecordCells());
+}
+
+void AmountInstr::SetColumnInstr(DesignWindow& window, DesignModel::Lines::iterator line) {
+    SetColumnInstr(window.FindGoverningColumn(line));
+}
+
+void AmountInstr::SetColumnInstr(DesignWindow& window) {
+    SetColumnInstr(window.FindGoverningColumnOfCurrent());
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "editor/cell_slots.h"
+#include "editor/design_model.h"
 #include "editor/instr.h"
 #include "model/io_amount_instr_class.h"
 
@@ -63,6 +64,9 @@ public:
     ColumnInstr* GoverningColumn() const { return m_column; }
     // Binds the line to `column`; the cells follow its columns when it differs from the one before.
     void SetColumnInstr(ColumnInstr* column);
+    // Binds the line to the nearest column line above `line`, or above the window's current line.
+    void SetColumnInstr(DesignWindow& window, DesignModel::Lines::iterator line);
+    void SetColumnInstr(DesignWindow& window);
     // Makes the slots follow the governing column's columns, by position.
     void RebuildCells();
     // A new slot with a default cell, at the end of the slots and of the record's cell list.

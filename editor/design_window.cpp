@@ -147,10 +147,6 @@ void DesignWindow::ClearStatusMessage() {
     }
 }
 
-void DesignWindow::MoveToLine(int /*code*/) {}
-
-void DesignWindow::OnKeyDown(unsigned /*key*/, bool /*shift*/, bool /*ctrl*/) {}
-void DesignWindow::OnChar(unsigned /*character*/) {}
 void DesignWindow::OnLButtonDown(int /*x*/, int /*y*/) {}
 void DesignWindow::OnLButtonUp(int /*x*/, int /*y*/) {}
 void DesignWindow::OnLButtonDblClk(int /*x*/, int /*y*/) {}
@@ -195,10 +191,7 @@ void DesignWindow::AttachView(DesignView* view) {
     m_view = view;
     SelectDefaultFont();
     Layout();
-    // Until the caret moves between lines, attaching draws the current line in its selection colour.
-    if (Instr* line = CurrentLine()) {
-        line->Redraw(*this);
-    }
+    MoveToLine(4);
 }
 
 void DesignWindow::SetPageWidth(int width) {

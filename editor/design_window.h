@@ -7,6 +7,7 @@
 #include "editor/design_model.h"
 #include "platform/ui/doc_template.h"
 
+class ColumnInstr;
 class DesignFrame;
 class DesignView;
 class GlmDataFile;
@@ -159,9 +160,56 @@ public:
     // The view is going: the window forgets it.
     void DetachView(DesignView* view);
 
-    // Moves the caret to another line (0 the line above, 1 below, 2 the end of the line above, 3 the
-    // start of the line below). The line moves come with the keyboard editing; here nothing happens.
+    // --- Caret, selection and keyboard editing (design_window_keys.cpp) ---
+    // The line a document y falls on: a line owns the rows after its top up to and including the
+    // next line's top. `count` is its 1-based number.
+    struct LineAtY {
+        DesignModel::Lines::iterator line;
+        int count = 0;
+    };
+    // Moves the current line: 0 up and 1 down (keeping the caret's x), 2 to the end of the line
+    // above, 3 to the start of the line below, 6 to the first line, 7 to the last; 4 (and any other
+    // code) stays. The selection becomes the current line alone; impossible moves beep.
     void MoveToLine(int code);
+    LineAtY FindLineAtY(int y);
+    // Whether y lies below the bottom of the last line.
+    bool IsBelowLastLine(int y);
+    // The nearest column line above `line`; none when there is none.
+    ColumnInstr* FindGoverningColumn(DesignModel::Lines::iterator line) const;
+    ColumnInstr* FindGoverningColumnOfCurrent() const { return FindGoverningColumn(m_current); }
+    // The nearest amount or total line above the line at y; none when that is the first line.
+    Instr* FindAmountOrTotalAbove(int y);
+    // For the amount dialog's previous and next buttons.
+    bool NextLineIsAmount() const;
+    bool PreviousLineIsAmount() const;
+    void SelectNextLine();
+    void SelectPreviousLine();
+    // A character that is not Backspace or Tab: text typed into a text line (a blank line or the
+    // closing line becomes one), or Return.
+    void TypeChar(unsigned character);
+    void EnterKey();
+    // A blank line above the current line, which it replaces as the current line.
+    void InsertBlankLine();
+    void DeleteKey();
+    // The Delete key on a column line.
+    void DeleteCurrentColumn(ColumnInstr* column);
+    // A new blank line takes the current line's place in the list (no layout).
+    void ReplaceCurrentWithBlank();
+    // Puts `line` after the current line and lays out from the current line, which stays current.
+    void InsertAfterCurrent(std::unique_ptr<Instr> line);
+    // The current line stopped being a column line: the amount and total lines it governed take the
+    // column line above it as theirs.
+    void OnColumnInstrRemoved();
+    // The commands on the current line.
+    void InstructionOptions();
+    void ToggleFontChar(std::uint16_t characteristic);
+    void SplitText();
+    // One line selected, of a kind with characters (not blank, page break or image).
+    bool CanToggleFontChar() const;
+    // Deletes the selected lines; comes with the inserting and deleting of instructions, until then
+    // it leaves the design as it is.
+    void DeleteSelection();
+    // --- end of caret, selection and keyboard editing ---
 
     // Column bookkeeping (design_window_columns.cpp), called by the current line, a column line,
     // when its columns change; the lines it governs are the amount and total lines after it up to

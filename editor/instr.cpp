@@ -17,6 +17,18 @@ Instr::~Instr() = default;
 
 void Instr::MoveCaret(DesignWindow& window, int direction) {
     const int position = window.GetCaretPosition();
+    DesignView* view = window.GetView();
+    // Places the screen caret at x and, unless `scroll` is false, brings x + extra into view with
+    // the caret's line.
+    auto place = [&](int x, int extra, bool scroll) {
+        if (view == nullptr) {
+            return;
+        }
+        view->PlaceCaret(x);
+        if (scroll) {
+            view->ScrollToX(x + extra, true);
+        }
+    };
     switch (direction) {
     case 0:
     case 1:
@@ -25,6 +37,7 @@ void Instr::MoveCaret(DesignWindow& window, int direction) {
     case 2:
         if (position >= 1) {
             window.SetCaretPosition(position - 1);
+            place(CaretX(window), 0, true);
         } else {
             window.MoveToLine(2);
         }
@@ -32,6 +45,7 @@ void Instr::MoveCaret(DesignWindow& window, int direction) {
     case 3:
         if (position < LastPosition()) {
             window.SetCaretPosition(position + 1);
+            place(CaretX(window), CurrentColumnWidth(window), true);
         } else {
             window.MoveToLine(3);
         }
@@ -39,10 +53,12 @@ void Instr::MoveCaret(DesignWindow& window, int direction) {
     case 4:
     case 8:
         window.SetCaretPosition(0);
+        place(StartX(window), 0, direction == 4);
         break;
     case 5:
     case 9:
         window.SetCaretPosition(LastPosition());
+        place(EndX(window), CurrentColumnWidth(window), direction == 5);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "editor/instr.h"
@@ -18,12 +19,38 @@ class TextInstr : public Instr {
 public:
     using Element = std::vector<std::unique_ptr<IOTextChunkClass>>;
 
+    // A place in the line: an element, a run of it (1 for the first; 0 is the head) and an offset
+    // (characters before the caret in a literal run; 0 before or 1 after a field).
+    struct Location {
+        int element = 0;
+        int run = 1;
+        int offset = 0;
+        friend bool operator==(const Location&, const Location&) = default;
+    };
+
     TextInstr();
     // The number, a copy of the record, the caret, no free x, and elements of copied chunks, which
     // the copy's record lists.
     TextInstr(const TextInstr& other);
     ~TextInstr() override;
 
+    // Moves the line's own caret (2 left, 3 right, 4 home, 5 end), then the window's caret index and
+    // the screen caret, and redraws the line.
+    void MoveCaret(DesignWindow& window, int direction) override;
+    // Every element with text, on one baseline; on the current line the caret's element again, on an
+    // opaque background and framed.
+    void Draw(DesignWindow& window, int lineHeight) override;
+    // The x of the window's caret index, without moving the line's own caret.
+    int CaretX(DesignWindow& window) override;
+    // One more than the tallest element's line height (the design font's for an element without a
+    // font of its own).
+    int Height(DesignWindow& window) override;
+    // The right end of the rightmost element with text; 0 when none has any.
+    int RightEdgeX(DesignWindow& window) override;
+    // The x of `position`, where the line's own caret goes as well.
+    int PositionX(DesignWindow& window, int position) override;
+    // The position whose x is nearest to `x` (the later one of two as near); the caret goes there.
+    int HitTest(DesignWindow& window, int x) override;
     // Characters of the literal runs, plus one per field, plus one between elements.
     int LastPosition() override;
     int Kind() const override { return kText; }
@@ -42,6 +69,43 @@ public:
     // Whether a field of the line prints an accumulator.
     bool HasAccumulatorField() const;
 
+    // The canonical place of caret position `position`: the end of a literal run is that run at its
+    // length, the place after a field that another run follows is the start of that run. A position
+    // past the end gives an element index past the last element.
+    Location LocatePosition(int position) const;
+    // The caret position of a place (the inverse of LocatePosition).
+    int PositionOf(const Location& location) const;
+    // A click at `x`: the caret goes to the nearest position; a click that hits no element's text
+    // keeps x as the free x, where the next typed character starts a new element.
+    int ClickAt(DesignWindow& window, int x);
+    // A typed character at the caret; Return (13) is Enter. `position` (thousandths of an inch, 0 for
+    // none) places the first element of a line that has none.
+    void TypeChar(DesignWindow& window, unsigned character, std::uint16_t position);
+    // Enter at the caret: at the end of the line a blank line follows it and the caret moves there;
+    // anywhere else a beep.
+    void Enter(DesignWindow& window);
+    // The caret at the start of its element's first run, or at the end of its last run.
+    bool IsCaretAtElementStart() const;
+    bool IsCaretAtElementEnd() const;
+
+    // The editing of Backspace, Delete, Tab and Split Text within the line comes with the text
+    // lines' own editing; until then these leave the line as it is.
+    void Backspace(DesignWindow& window);
+    void DeleteAtCaret(DesignWindow& window);
+    void Tab(DesignWindow& window);
+    void SplitElement(DesignWindow& window);
+
+    // Geometry of element `index`, in pixels: where it sits in the element order, where its text
+    // starts, and how wide the text is in the element's measuring font.
+    int AnchorX(DesignWindow& window, int index) const;
+    int ElementStartX(DesignWindow& window, int index) const;
+    int ElementTextWidth(DesignWindow& window, int index) const;
+    // Ascent plus external leading of the tallest element, less 1.
+    int BaselineOffset(DesignWindow& window) const;
+    // The runs' display texts of element `index`, concatenated.
+    std::string ElementText(int index) const;
+    void SetFreeX(int x) { m_freeX = x; }
+
     IOTextInstrClass* Record() const { return m_record.get(); }
     const std::vector<Element>& Elements() const { return m_elements; }
     int GetFreeX() const { return m_freeX; }
@@ -51,6 +115,17 @@ public:
 
 private:
     void ReleaseRecordChunks();
+    // The x of `location` (clamped to the end of the last run).
+    int LocationX(DesignWindow& window, Location location) const;
+    // The text before `location` within its element.
+    std::string PrefixText(const Location& location) const;
+    // Width of `text` in the measuring font of element `index` (its own font, or the design font).
+    int MeasureIn(DesignWindow& window, int index, const std::string& text) const;
+    void DrawElement(DesignWindow& window, int index, int top, int baseline, int lineHeight, bool framed);
+    // Inserts the character into the line; the caret stays before it.
+    void InsertChar(DesignWindow& window, char c, std::uint16_t position);
+    void SetCaret(const Location& location);
+    Location Caret() const { return {m_caretElement, m_caretRun, m_caretOffset}; }
     bool Holds(const IOTextChunkClass* chunk) const;
 
     std::unique_ptr<IOTextInstrClass> m_record;

@@ -4,6 +4,7 @@
 
 #include "editor/amount_instr.h"
 #include "editor/column_instr.h"
+#include "editor/design_window.h"
 #include "editor/record_cast.h"
 
 namespace {
@@ -214,5 +215,21 @@ void TotalInstr::RemapContributors(const std::vector<Instr*>& oldLines, const st
     std::erase_if(m_lineLinks, [&](TotalLineLink& link) { return remap(link.contributor); });
     for (const std::unique_ptr<TotalCellSlot>& slot : m_slots.Slots()) {
         std::erase_if(slot->m_links, [&](TotalCellLink& link) { return remap(link.contributor); });
+    }
+}
+
+void TotalInstr::SetColumnInstr(DesignWindow& window, DesignModel::Lines::iterator line) {
+    SetColumnInstr(window.FindGoverningColumn(line));
+}
+
+void TotalInstr::SetColumnInstr(DesignWindow& window) {
+    SetColumnInstr(window.FindGoverningColumnOfCurrent());
+}
+
+void TotalInstr::RedrawContributors(DesignWindow& window) {
+    for (const TotalLineLink& link : m_lineLinks) {
+        if (link.contributor != nullptr) {
+            link.contributor->Redraw(window);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/cell_slots.h"
+#include "editor/design_model.h"
 #include "editor/instr.h"
 #include "model/io_total_instr_class.h"
 
@@ -75,6 +76,9 @@ public:
     IOTotalInstrClass* Record() const { return m_record.get(); }
     ColumnInstr* GoverningColumn() const { return m_column; }
     void SetColumnInstr(ColumnInstr* column);
+    // Binds the line to the nearest column line above `line`, or above the window's current line.
+    void SetColumnInstr(DesignWindow& window, DesignModel::Lines::iterator line);
+    void SetColumnInstr(DesignWindow& window);
     void RebuildCells();
     void AddCell(const IOColumnDefClass* column);
     void InsertCell(int index, const IOColumnDefClass* column);
@@ -85,6 +89,8 @@ public:
     IOTotalCellClass* SlotCell(int index) const { return m_slots.CellAt(index); }
 
     const std::vector<TotalLineLink>& LineLinks() const { return m_lineLinks; }
+    // Redraws every line that contributes to the total as a whole, in link order.
+    void RedrawContributors(DesignWindow& window);
     // The links into cell `cell`; empty for a cell the total lacks.
     const std::vector<TotalCellLink>& CellLinks(int cell) const;
 
