@@ -33,6 +33,7 @@
 #include "platform/print/paint_backend.h"
 #include "platform/print/report_hub.h"
 #include "platform/ui/kv_app_frame.h"
+#include "tests/support/column_def.h"
 
 #include <benchmark/benchmark.h>
 
@@ -65,20 +66,7 @@ void ensure_gui_application() {
     }
 }
 
-std::unique_ptr<IOColumnDefClass> column(const std::string& field, short type, short just,
-                                         unsigned short start, unsigned short width,
-                                         const std::string& heading) {
-    auto c = std::make_unique<IOColumnDefClass>();
-    c->SetGLField(field);
-    c->SetColumnType(type);
-    c->SetColumnJustification(just);
-    c->SetColumnHeadingJustification(just);
-    c->SetStartingPos(start);
-    c->SetWidth(width);
-    c->SetPrintSymbolOpt(IOColumnDefClass::NoSymbols);
-    c->InsertTextLine(heading);
-    return c;
-}
+using testsupport::column_def;
 
 // The base accounts of the synthetic ledger are "000001" to the number of accounts.
 std::string base(int n) {
@@ -91,16 +79,17 @@ void write_design(int accounts) {
     design.SetStmtDesDesc("Bench");
     design.SetLandscape(true);
     auto columns = std::make_unique<IOColumnInstrClass>();
-    columns->m_columnDefs.push_back(column("ATITLE", ColumnUnits, JustifyLeft, 0, 3000, "Account"));
-    columns->m_columnDefs.push_back(column("ACRACT", ColumnCurrency, JustifyRight, 3200, 1300, "Period"));
+    columns->m_columnDefs.push_back(column_def("ATITLE", ColumnUnits, JustifyLeft, 0, 3000, "Account"));
+    columns->m_columnDefs.push_back(column_def("ACRACT", ColumnCurrency, JustifyRight, 3200, 1300, "Period"));
     columns->m_columnDefs.push_back(
-        column("ANTYTD", ColumnCurrency, JustifyRight, 4600, 1300, "Year to date"));
-    columns->m_columnDefs.push_back(column("ACRBAL", ColumnCurrency, JustifyRight, 6000, 1300, "Balance"));
-    auto budget = column("BAANN", ColumnCurrency, JustifyRight, 7400, 1300, "Budget");
+        column_def("ANTYTD", ColumnCurrency, JustifyRight, 4600, 1300, "Year to date"));
+    columns->m_columnDefs.push_back(
+        column_def("ACRBAL", ColumnCurrency, JustifyRight, 6000, 1300, "Balance"));
+    auto budget = column_def("BAANN", ColumnCurrency, JustifyRight, 7400, 1300, "Budget");
     budget->SetBudgetType(1);
     budget->SetBudgetYearOffset(0);
     columns->m_columnDefs.push_back(std::move(budget));
-    auto change = column("", ColumnCurrency, JustifyRight, 8800, 1300, "Change");
+    auto change = column_def("", ColumnCurrency, JustifyRight, 8800, 1300, "Change");
     change->SetColumnDefType(IOColumnDefClass::ExpressionColumn);
     change->SetExpression("\"ACRBAL\" - \"ABALYR\"");
     columns->m_columnDefs.push_back(std::move(change));

@@ -217,7 +217,7 @@ void AmountInstrClass::InitSummarizedFields(bool summarize, SummarizedFieldList&
             list.push_back(std::make_unique<SummarizedTotalClass>(column, index));
         } else if (record->IsExpressionColumn()) {
             list.push_back(std::make_unique<SummarizedExprClass>(column, index));
-        } else if (is_currency_field(record->GetGLField())) {
+        } else if (column->HasCurrencyField()) {
             list.push_back(std::make_unique<SummarizedAmountClass>(column, index));
         } else {
             AddSummarizedTextField(record->GetGLField(), summarize, list, column, index, cell, report);

@@ -52,9 +52,27 @@ bool ColumnDefClass::IsExpressionColumn() const {
 }
 
 bool ColumnDefClass::ReadsGroupAmounts() const {
-    return m_record != nullptr && (m_record->IsExpressionColumn() ||
-                                   (m_record->GetColumnDefType() == IOColumnDefClass::GLFieldColumn &&
-                                    is_currency_field(m_record->GetGLField())));
+    return m_record != nullptr &&
+           (m_record->IsExpressionColumn() ||
+            (m_record->GetColumnDefType() == IOColumnDefClass::GLFieldColumn && HasCurrencyField()));
+}
+
+bool ColumnDefClass::HasCurrencyField() const {
+    if (m_record == nullptr) {
+        return false;
+    }
+    const std::string& field = m_record->GetGLField();
+    if (!m_kindKnown || field != m_kindOfField) {
+        m_kindOfField = field;
+        m_currencyField = is_currency_field(field);
+        m_kindKnown = true;
+    }
+    return m_currencyField;
+}
+
+bool ColumnDefClass::IsNumeric() const {
+    return m_record != nullptr &&
+           (m_record->IsExpressionColumn() || m_record->IsTotalColumn() || HasCurrencyField());
 }
 
 bool ColumnDefClass::IsTotalColumn() const {
@@ -88,7 +106,7 @@ short ColumnDefClass::GetFieldFormat() const {
     case JustifyCenter:
         return kFieldCentre;
     case JustifyRight:
-        return m_record->IsNumericColumn() ? kFieldNumeric : kFieldRight;
+        return IsNumeric() ? kFieldNumeric : kFieldRight;
     default:
         return kFieldLeftAlt;
     }
@@ -191,7 +209,7 @@ void ColumnDefClass::ClearPrintField(const std::string& zero, const StmtDes* des
     const short start = clamp_short(m_record->GetStartingPos());
     const short end = clamp_short(long{start} + m_record->GetWidth());
     const bool needsSymbol = design != nullptr && design->ZeroOptionNeedsSymbol();
-    if (m_record->IsNumericColumn()) {
+    if (IsNumeric()) {
         // A numeric zero string takes the column's decimals outside Currency columns; any other zero
         // string shows as typed, as an amount of zero shows it.
         xpf_fd_set_text(amount, m_record->GetColumnType() == ColumnCurrency || !needsSymbol

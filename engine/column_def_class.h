@@ -56,6 +56,10 @@ public:
     // An amount-field column or an expression column: the columns that read a statement's amounts
     // (in an entity-comparison design, those of the column's prefix group).
     bool ReadsGroupAmounts() const;
+    // Whether the column's GL field is a currency code, and whether its values are numbers (an
+    // expression, a horizontal total or a currency field), as the stored column tells.
+    bool HasCurrencyField() const;
+    bool IsNumeric() const;
     // The amount field in the shared line; null before the line is built.
     _field_desc* GetPrintField() const { return m_amount.line; }
     _field_desc* GetCurrencyField() const { return m_currency.line; }
@@ -103,6 +107,11 @@ private:
     void SetAllFonts(short font);
 
     IOColumnDefClass* m_record = nullptr;
+    // The kind of the GL field, asked for every value the column prints: decided once for the field
+    // text it was decided for, and again if the stored column's field changes.
+    mutable std::string m_kindOfField;
+    mutable bool m_kindKnown = false;
+    mutable bool m_currencyField = false;
     // The printer of the report the fields were made for, which measures the currency symbol.
     short m_printer = 0;
     LineState m_lineState = kFirstLine;

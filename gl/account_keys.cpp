@@ -1,8 +1,5 @@
 #include "gl/account_keys.h"
 
-#include <array>
-#include <cstdint>
-
 #include "gl/gl_partner_cursor.h"
 #include "gl/glm_data_file.h"
 #include "platform/core/account_key.h"
@@ -74,9 +71,9 @@ int number_of_prefixes() {
 }
 
 bool suffixes_defined() {
-    std::array<std::int16_t, 16> flags{};
-    xk_valid_sections(kGLAccountKey, 5, flags);
-    return flags[5] != 0;
+    // Section 5 is the suffix alone; asked per account and per value, so read from the definition
+    // directly rather than through the table of every section.
+    return platform::xk_definition().width[5] > 0;
 }
 
 std::string build_a_key(const std::string& a) {

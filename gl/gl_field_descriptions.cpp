@@ -128,16 +128,14 @@ std::string get_field_description(const std::string& code, const GlmDataFile* gl
     if (glm == nullptr || lookup.empty()) {
         return {};
     }
-    const short file = glm->GetFileNumber();
-    const short field = xio_num(file, 0, 0, lookup);
-    kvioFieldDef def;
-    if (field < 0 || xio_get_fld_def(file, field, &def, 1, true) != 0) {
+    std::string description;
+    short defined = 0;
+    if (!glm->FieldDefinition(lookup, description, defined)) {
         return {};
     }
     if (width != nullptr) {
-        *width = def.width;
+        *width = defined;
     }
-    std::string description = def.description;
     if (history) {
         const std::string years = code.substr(hash + 1);
         std::string out;

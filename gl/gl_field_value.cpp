@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 
 #include "gl/account_cursor.h"
 #include "gl/budget_cursor.h"
@@ -24,11 +25,11 @@ enum Kind : int {
 constexpr int kSlotsPerYear = 13;
 
 // n when code is exactly stem followed by the decimal n (no sign, no leading zero) with lo <= n <= hi.
-std::optional<int> numbered(const std::string& code, const std::string& stem, int lo, int hi) {
-    if (code.size() <= stem.size() || code.compare(0, stem.size(), stem) != 0) {
+std::optional<int> numbered(std::string_view code, std::string_view stem, int lo, int hi) {
+    if (code.size() <= stem.size() || !code.starts_with(stem)) {
         return std::nullopt;
     }
-    const std::string digits = code.substr(stem.size());
+    const std::string_view digits = code.substr(stem.size());
     if (digits.size() > 2 || digits[0] == '0') {
         return std::nullopt;
     }
@@ -260,35 +261,46 @@ private:
     }
 
     std::optional<double> balances_and_ytd(const std::string& code, int r) {
-        using Fn = std::function<double()>;
-        const AccountCursor& a = m_acct;
+        // Asked for every value of these codes: the table is fixed, and only the row of the code
+        // is made into the reads the rollback takes.
+        using Read = double (*)(const AccountCursor&);
         struct Row {
             const char* code;
-            Fn base;
-            Fn alternate; // empty: none
+            Read base;
+            Read alternate; // null: none
             int kind;
         };
-        const Row rows[] = {
-            {"ACRBAL", [&] { return a.GetAccrCurrentBalance(); },
-             [&] { return a.GetAccrEndBalanceXYrsAgo(1); }, kAccrNet},
-            {"ACCRBAL", [&] { return a.GetCashCurrentBalance(); },
-             [&] { return a.GetCashEndBalanceXYrsAgo(1); }, kCashNet},
-            {"ABALYR", [&] { return a.GetAccrBalance1YrAgo(); },
-             [&] { return a.GetAccrEndBalanceXYrsAgo(2); }, kAccrNetYearAgo},
-            {"ACBALYR", [&] { return a.GetCashBalance1YrAgo(); },
-             [&] { return a.GetCashEndBalanceXYrsAgo(2); }, kCashNetYearAgo},
-            {"ANTYD1", [&] { return a.GetAccrYTDNet1YrAgo(); }, Fn{}, kAccrNetYearAgo},
-            {"ACNTYD1", [&] { return a.GetCashYTDNet1YrAgo(); }, Fn{}, kCashNetYearAgo},
-            {"ADYTD", [&] { return a.GetAccrDebitYTD(); }, [&] { return a.GetAccrDebitEnd1YrAgo(); },
-             kAccrDebit},
-            {"ACDYTD", [&] { return a.GetCashDebitYTD(); }, [&] { return a.GetCashDebitEnd1YrAgo(); },
-             kCashDebit},
-            {"ADYTDY1", [&] { return a.GetAccrDebitYTD1YrAgo(); }, Fn{}, kAccrDebitYearAgo},
-            {"ACDYTDY", [&] { return a.GetCashDebitYTD1YrAgo(); }, Fn{}, kCashDebitYearAgo},
+        static constexpr Row rows[] = {
+            {"ACRBAL", [](const AccountCursor& a) { return a.GetAccrCurrentBalance(); },
+             [](const AccountCursor& a) { return a.GetAccrEndBalanceXYrsAgo(1); }, kAccrNet},
+            {"ACCRBAL", [](const AccountCursor& a) { return a.GetCashCurrentBalance(); },
+             [](const AccountCursor& a) { return a.GetCashEndBalanceXYrsAgo(1); }, kCashNet},
+            {"ABALYR", [](const AccountCursor& a) { return a.GetAccrBalance1YrAgo(); },
+             [](const AccountCursor& a) { return a.GetAccrEndBalanceXYrsAgo(2); }, kAccrNetYearAgo},
+            {"ACBALYR", [](const AccountCursor& a) { return a.GetCashBalance1YrAgo(); },
+             [](const AccountCursor& a) { return a.GetCashEndBalanceXYrsAgo(2); }, kCashNetYearAgo},
+            {"ANTYD1", [](const AccountCursor& a) { return a.GetAccrYTDNet1YrAgo(); }, nullptr,
+             kAccrNetYearAgo},
+            {"ACNTYD1", [](const AccountCursor& a) { return a.GetCashYTDNet1YrAgo(); }, nullptr,
+             kCashNetYearAgo},
+            {"ADYTD", [](const AccountCursor& a) { return a.GetAccrDebitYTD(); },
+             [](const AccountCursor& a) { return a.GetAccrDebitEnd1YrAgo(); }, kAccrDebit},
+            {"ACDYTD", [](const AccountCursor& a) { return a.GetCashDebitYTD(); },
+             [](const AccountCursor& a) { return a.GetCashDebitEnd1YrAgo(); }, kCashDebit},
+            {"ADYTDY1", [](const AccountCursor& a) { return a.GetAccrDebitYTD1YrAgo(); }, nullptr,
+             kAccrDebitYearAgo},
+            {"ACDYTDY", [](const AccountCursor& a) { return a.GetCashDebitYTD1YrAgo(); }, nullptr,
+             kCashDebitYearAgo},
         };
-        for (const auto& row : rows) {
+        for (const Row& row : rows) {
             if (code == row.code) {
-                return rolled_back_amount(row.base, row.alternate ? &row.alternate : nullptr, row.kind, r);
+                const AccountCursor& a = m_acct;
+                const std::function<double()> base = [&] { return row.base(a); };
+                if (row.alternate == nullptr) {
+                    return rolled_back_amount(base, nullptr, row.kind, r);
+                }
+                const std::function<double()> alternate = [&] { return row.alternate(a); };
+                return rolled_back_amount(base, &alternate, row.kind, r);
             }
         }
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace ledgcore {
 namespace {
 
 // GL accounts in key order; the record, its activity and its fiscal position are read once per
-// fetch, so the getters read no store.
+// fetch, so the amount getters read no store. The title and the owner are read from the found row
+// when asked (most walks ask for neither), which stays put until the next fetch.
 class AccountCursorObject final : public PluginObject<glpoIAccountCursor> {
 public:
     AccountCursorObject()
@@ -49,8 +50,8 @@ public:
     bool IsCreditAcct() override { return m_has && m_credit; }
     kvAlpha GetAccount() override { return m_has ? m_account : std::string(); }
     unsigned short GetAccountType() override { return m_has ? m_type : 0; }
-    kvAlpha GetTitle() override { return m_has ? m_title : std::string(); }
-    kvAlpha GetOwnerAcct() override { return m_has ? m_owner : std::string(); }
+    kvAlpha GetTitle() override { return m_has ? m_walk.Row().Text(1) : std::string(); }
+    kvAlpha GetOwnerAcct() override { return m_has ? m_walk.Row().Text(2) : std::string(); }
 
 #define LEDGCORE_AMOUNT(Name, basis, call)                                                                   \
     kvCurrency Name() override {                                                                             \
@@ -115,13 +116,14 @@ private:
         }
         while (status == kvioStatus::OK) {
             const auto& row = m_walk.Row();
-            std::string key = row.Text(0);
-            const RecordVerdict verdict = m_verdicts.Of(key);
+            // Into the same buffer every row: a walk makes no new string per account.
+            m_account.assign(row.TextView(0));
+            const RecordVerdict verdict = m_verdicts.Of(m_account);
             if (verdict == RecordVerdict::Unreadable) {
                 return rights_failure(m_store.get());
             }
             if (verdict == RecordVerdict::Seen) {
-                return Read(row, std::move(key));
+                return Read(row);
             }
             if (exact) {
                 return kvioStatus::NOT_FOUND;
@@ -131,10 +133,7 @@ private:
         return status;
     }
 
-    kvioStatus::Status Read(const platform::SqliteStmt& row, std::string key) {
-        m_account = std::move(key);
-        m_title = row.Text(1);
-        m_owner = row.Text(2);
+    kvioStatus::Status Read(const platform::SqliteStmt& row) {
         m_type = static_cast<unsigned short>(row.Int(3));
         m_credit = row.Int(4) != 0;
         m_nominal = is_income_statement_type(m_type);
@@ -156,7 +155,7 @@ private:
     std::string m_key;
 
     bool m_has = false;
-    std::string m_account, m_title, m_owner;
+    std::string m_account;
     unsigned short m_type = 0;
     bool m_credit = false;
     bool m_nominal = false;

@@ -1,7 +1,10 @@
 #include "model/gl_field_codes.h"
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -231,9 +234,68 @@ bool is_field_uses_budget(const std::string& code) {
     return is_budget_field(code) || is_monthly_forecasted_field(code);
 }
 
+namespace {
+
+// Every code of `family` as text: the numbered runs written out for each of their periods.
+void add_codes(std::span<const CodeRun> family, std::unordered_set<std::string_view>& codes,
+               std::vector<std::string>& texts) {
+    for (const CodeRun& run : family) {
+        if (run.first == 0) {
+            codes.insert(run.head);
+            continue;
+        }
+        for (int n = run.first; n <= run.last; ++n) {
+            texts.push_back(std::string(run.head) + std::to_string(n) + std::string(run.tail));
+        }
+    }
+}
+
+// The currency codes as two sets, made once: the whole codes, and the bases a history code may have
+// before its "#". Asked for every value of every printed line, so one lookup replaces walking the
+// families code by code.
+struct CurrencyCodes {
+    CurrencyCodes() {
+        texts.reserve(400);
+        for (std::span<const CodeRun> family :
+             {std::span<const CodeRun>(kBudgets), std::span<const CodeRun>(kBudgetDerived),
+              std::span<const CodeRun>(kDerived), std::span<const CodeRun>(kAccrualBalances),
+              std::span<const CodeRun>(kCashBalances), std::span<const CodeRun>(kAccrualDebits),
+              std::span<const CodeRun>(kCashDebits)}) {
+            add_codes(family, whole, texts);
+        }
+        for (std::string_view ending :
+             {kMonthlyAccrualCurrentYear, kMonthlyCashCurrentYear, kMonthlyAccrualForecast,
+              kMonthlyCashForecast, kMonthlyAccrualPriorYear, kMonthlyCashPriorYear}) {
+            for (int n = 1; n <= 13; ++n) {
+                texts.push_back("ZVP" + std::to_string(n) + std::string(ending));
+            }
+        }
+        const std::size_t wholeTexts = texts.size();
+        for (std::span<const CodeRun> family :
+             {std::span<const CodeRun>(kAccrualNetHistory), std::span<const CodeRun>(kCashNetHistory),
+              std::span<const CodeRun>(kAccrualDebitHistory), std::span<const CodeRun>(kCashDebitHistory)}) {
+            add_codes(family, historyBases, texts);
+        }
+        // The texts are all made: views of them stay valid from here on.
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            (i < wholeTexts ? whole : historyBases).insert(texts[i]);
+        }
+    }
+    std::vector<std::string> texts;
+    std::unordered_set<std::string_view> whole;
+    std::unordered_set<std::string_view> historyBases;
+};
+
+} // namespace
+
 bool is_currency_field(const std::string& code) {
-    return is_budget_field(code) || is_derived_currency_field(code) || is_balance_currency_field(code) ||
-           is_monthly_field(code);
+    static const CurrencyCodes codes;
+    if (codes.whole.contains(code)) {
+        return true;
+    }
+    const std::size_t hash = code.find('#');
+    return hash != std::string::npos && hash != 0 &&
+           codes.historyBases.contains(std::string_view(code).substr(0, hash));
 }
 
 short translate_monthly_field_to_period(const std::string& code) {

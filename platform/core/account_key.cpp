@@ -3,6 +3,7 @@
 #include "platform/core/message_box.h"
 #include "platform/kvio/sqlite_db.h"
 
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -14,24 +15,30 @@ AccountKeyDefinition& current() {
     return definition;
 }
 
-// The parts (1 A .. 5 suffix) that make up a section.
-std::vector<int> parts_of(short section) {
+// The parts (1 A .. 5 suffix) that make up a section. Asked for every account a statement walks,
+// so the answers are fixed tables rather than new lists.
+std::span<const int> parts_of(short section) {
+    static constexpr int kAll[] = {1, 2, 3, 4, 5};
+    static constexpr int kSingle[] = {1, 2, 3, 4, 5};
+    static constexpr int kPrefixes[] = {1, 2, 3};
+    static constexpr int kBase[] = {4, 5};
+    static constexpr int kAB[] = {1, 2};
     switch (section) {
     case 0:
-        return {1, 2, 3, 4, 5};
+        return kAll;
     case 1:
     case 2:
     case 3:
     case 4:
     case 5:
-        return {section};
+        return std::span<const int>(kSingle).subspan(static_cast<std::size_t>(section - 1), 1);
     case 6:
     case 10:
-        return {1, 2, 3};
+        return kPrefixes;
     case 7:
-        return {4, 5};
+        return kBase;
     case 9:
-        return {1, 2};
+        return kAB;
     default:
         return {};
     }
@@ -83,7 +90,7 @@ std::string part_text(const AccountKeyDefinition& d, int part, const std::string
 }
 
 // Joins parts with the separator, dropping trailing empty parts.
-std::string join_formatted(const AccountKeyDefinition& d, const std::vector<int>& parts,
+std::string join_formatted(const AccountKeyDefinition& d, std::span<const int> parts,
                            const std::vector<std::string>& texts) {
     std::string out;
     bool first = true;
@@ -142,7 +149,7 @@ std::string AccountKeyDefinition::Section(short section, const std::string& unfo
     if (section == 0) {
         return trim_right(unformatted);
     }
-    const std::vector<int> parts = parts_of(section);
+    const std::span<const int> parts = parts_of(section);
     if (parts.empty()) {
         return {};
     }
@@ -238,7 +245,8 @@ std::string xk_build_key(short key, const std::string& a, const std::string& b, 
     if (key != kGLAccountKey) {
         return {};
     }
-    return platform::join_formatted(platform::xk_definition(), {1, 2, 3, 4, 5}, {a, b, c, base, suffix});
+    return platform::join_formatted(platform::xk_definition(), platform::parts_of(0),
+                                    {a, b, c, base, suffix});
 }
 
 std::string xk_get_section(short key, short section, const std::string& unformatted) {
@@ -253,7 +261,7 @@ std::string xk_format_field(short key, short section, const std::string& unforma
         return {};
     }
     const AccountKeyDefinition& d = platform::xk_definition();
-    const std::vector<int> parts = platform::parts_of(section);
+    const std::span<const int> parts = platform::parts_of(section);
     std::vector<std::string> texts;
     texts.reserve(parts.size());
     for (int p : parts) {

@@ -66,6 +66,8 @@ public:
     std::string columnBlob(int column) const;
     // The blob's bytes as SQLite holds them, valid until the next step, reset or column call.
     std::string_view columnBlobView(int column) const;
+    // The text as SQLite holds it, valid until the next step, reset or column call.
+    std::string_view columnTextView(int column) const;
 
 private:
     friend class Database;

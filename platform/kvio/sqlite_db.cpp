@@ -134,6 +134,10 @@ std::string SqliteStmt::Text(int column) const {
     return m_stmt->columnText(column);
 }
 
+std::string_view SqliteStmt::TextView(int column) const {
+    return m_stmt->columnTextView(column);
+}
+
 const void* SqliteStmt::Blob(int column, int* size) const {
     const std::string_view data = m_stmt->columnBlobView(column);
     *size = static_cast<int>(data.size());

@@ -79,6 +79,8 @@ public:
 
     std::int64_t Int(int column) const;
     std::string Text(int column) const;
+    // The text without a copy, valid until the next step or reset.
+    std::string_view TextView(int column) const;
     const void* Blob(int column, int* size) const;
     bool IsNull(int column) const;
 

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <iomanip>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/accumulator.h"
@@ -23,10 +26,12 @@
 #include "model/prefix_grp.h"
 #include "model/prefix_grp_collection.h"
 #include "tests/engine/print_run_fixture.h"
+#include "tests/support/column_def.h"
 
 namespace {
 
 using printrun::PrintRunTest;
+using testsupport::column_def;
 
 // One account of the two-level ledger: its opening balance and its activity of period 1, in whole
 // units.
@@ -137,20 +142,6 @@ protected:
         return statements;
     }
 
-    static std::unique_ptr<IOColumnDefClass> column(const std::string& field, short type, short just,
-                                                    unsigned short start, unsigned short width,
-                                                    const std::string& heading) {
-        auto c = std::make_unique<IOColumnDefClass>();
-        c->SetGLField(field);
-        c->SetColumnType(type);
-        c->SetColumnJustification(just);
-        c->SetColumnHeadingJustification(just);
-        c->SetStartingPos(start);
-        c->SetWidth(width);
-        c->SetPrintSymbolOpt(IOColumnDefClass::NoSymbols);
-        c->InsertTextLine(heading);
-        return c;
-    }
     static std::unique_ptr<IOAmountInstrClass> amount(short itemize, const std::string& from,
                                                       const std::string& to, const std::string& title,
                                                       unsigned short link) {
@@ -189,11 +180,11 @@ TEST_F(AmountRun, ABalanceSheetForEachDivisionAndForAll) {
         design.SetStmtDesDesc("Balance sheet");
         design.SetZeroPrintString("-");
         auto columns = std::make_unique<IOColumnInstrClass>();
-        columns->m_columnDefs.push_back(column("ATITLE", ColumnUnits, JustifyLeft, 0, 3000, "Account"));
+        columns->m_columnDefs.push_back(column_def("ATITLE", ColumnUnits, JustifyLeft, 0, 3000, "Account"));
         columns->m_columnDefs.push_back(
-            column("ACRBAL", ColumnCurrency, JustifyRight, 3000, 1500, "Balance"));
+            column_def("ACRBAL", ColumnCurrency, JustifyRight, 3000, 1500, "Balance"));
         columns->m_columnDefs.push_back(
-            column("ANTYTD", ColumnCurrency, JustifyRight, 5000, 1500, "Year to date"));
+            column_def("ANTYTD", ColumnCurrency, JustifyRight, 5000, 1500, "Year to date"));
         design.m_body.push_back(std::move(columns));
         design.m_body.push_back(amount(IOAmountInstrClass::Itemize, "1000", "1999", "", 3));
         design.m_body.push_back(amount(IOAmountInstrClass::Summarize, "2000", "2999", "Receivables", 3));
@@ -282,8 +273,9 @@ TEST_F(AmountRun, AccumulatorsInTheHeaderInACellAndInAnExpression) {
         design.m_header.push_back(std::make_unique<IOBlankInstrClass>());
         design.m_footer.push_back(std::make_unique<IOBlankInstrClass>());
         auto columns = std::make_unique<IOColumnInstrClass>();
-        columns->m_columnDefs.push_back(column("ACRBAL", ColumnCurrency, JustifyRight, 3000, 1500, "Sales"));
-        auto half = column("", ColumnCurrency, JustifyRight, 5000, 1500, "Half");
+        columns->m_columnDefs.push_back(
+            column_def("ACRBAL", ColumnCurrency, JustifyRight, 3000, 1500, "Sales"));
+        auto half = column_def("", ColumnCurrency, JustifyRight, 5000, 1500, "Half");
         half->SetColumnDefType(IOColumnDefClass::ExpressionColumn);
         half->SetExpression("\"SALES\" / 2");
         half->SetCalculationOpt(kAddThenCalculate);
@@ -312,6 +304,102 @@ TEST_F(AmountRun, AccumulatorsInTheHeaderInACellAndInAnExpression) {
         return std::vector<std::string>{
             money(sales), row("", 0, {{3000, 1500, "Sales"}, {5000, 1500, "Half"}}),
             row("", 0, {{3000, 1500, money(sales)}, {5000, 1500, money(sales / 2)}})};
+    };
+    ASSERT_EQ(printed.size(), 3u);
+    EXPECT_EQ(printed[0], expected([](const Posting&) { return true; }));
+    EXPECT_EQ(printed[1], expected([](const Posting& p) { return p.a == "01"; }));
+    EXPECT_EQ(printed[2], expected([](const Posting& p) { return p.a == "02"; }));
+}
+
+} // namespace
+
+namespace {
+
+// Budget columns of two types on itemized lines, where some accounts have a budget of one type, some
+// of the other, some of both and some none: each line shows the sums of its own accounts' budgets,
+// in the statement of every prefix and of each division.
+TEST_F(AmountRun, BudgetColumnsShowEachLinesOwnBudgetsAcrossGaps) {
+    // Annual budgets in whole units, by account and type; an account not listed has none.
+    const std::map<std::pair<std::string, int>, long> budgets = {
+        {{"01B11000", 1}, 1000}, {{"01B11000", 2}, 1100}, {{"01B11500", 2}, 150},  {{"01B21000", 1}, 3000},
+        {{"01B25000", 1}, 5000}, {{"01B25000", 2}, 5500}, {{"02B15000", 1}, 7000},
+    };
+    {
+        testsupport::LedgerBuilder b(m_company.folder());
+        b.Key({2, 2, 0}, 4).Company(1);
+        b.Prefix("01").Prefix("02").Prefix("01", "B1").Prefix("01", "B2").Prefix("02", "B1");
+        b.BudgetType(1, "Original").BudgetType(2, "Revised");
+        for (const Posting& p : kPostings) {
+            const std::string key = p.a + p.b + p.base;
+            b.Account(p.a, p.b, "", p.base, "", p.title, 1);
+            b.Balance(key, 0, 2025, p.opening * 100);
+            b.Activity(key, 0, 2025, 1, p.net * 100);
+            for (int type : {1, 2}) {
+                if (auto it = budgets.find({key, type}); it != budgets.end()) {
+                    // Spread over two periods: the annual amount is their sum.
+                    std::array<std::int64_t, 13> periods{};
+                    periods[0] = it->second * 40;
+                    periods[6] = it->second * 60;
+                    b.Budget(2025, type, key, 0, periods);
+                }
+            }
+        }
+        b.Build();
+    }
+    PrefixGroups();
+    {
+        IOStmtDes design;
+        design.SetStmtDesDesc("Budgets");
+        design.SetZeroPrintString("-");
+        auto columns = std::make_unique<IOColumnInstrClass>();
+        columns->m_columnDefs.push_back(column_def("ATITLE", ColumnUnits, JustifyLeft, 0, 3000, "Account"));
+        columns->m_columnDefs.push_back(
+            column_def("ACRBAL", ColumnCurrency, JustifyRight, 3000, 1500, "Balance"));
+        for (short type : {1, 2}) {
+            auto budget = column_def("BAANN", ColumnCurrency, JustifyRight,
+                                     static_cast<unsigned short>(3000 + 2000 * type), 1500,
+                                     type == 1 ? "Original" : "Revised");
+            budget->SetBudgetType(type);
+            budget->SetBudgetYearOffset(0);
+            columns->m_columnDefs.push_back(std::move(budget));
+        }
+        design.m_body.push_back(std::move(columns));
+        auto line = amount(IOAmountInstrClass::Itemize, "1000", "5999", "", 0);
+        line->m_totalIDs.clear();
+        design.m_body.push_back(std::move(line));
+        design.m_body.push_back(std::make_unique<IOBlankInstrClass>());
+        ASSERT_EQ(design.WriteStmtDes("BUDGETS", nullptr), IOStmtDes::kDesOk);
+    }
+    const std::vector<std::vector<std::string>> printed = RunStatements("BUDGETS");
+
+    auto expected = [&](const Statement& takes) {
+        std::vector<std::string> rows = {
+            row("Account", 0, {{3000, 1500, "Balance"}, {5000, 1500, "Original"}, {7000, 1500, "Revised"}})};
+        for (const char* base : {"1000", "1500", "2000", "2500", "5000"}) {
+            std::string title;
+            double balance = 0;
+            double original = 0;
+            double revised = 0;
+            for (const Posting& p : kPostings) {
+                if (p.base != base || !takes(p)) {
+                    continue;
+                }
+                const std::string key = p.a + p.b + p.base;
+                title = p.title;
+                balance += static_cast<double>(p.opening + p.net);
+                auto one = budgets.find({key, 1});
+                auto two = budgets.find({key, 2});
+                original += one != budgets.end() ? static_cast<double>(one->second) : 0.0;
+                revised += two != budgets.end() ? static_cast<double>(two->second) : 0.0;
+            }
+            if (!title.empty()) {
+                rows.push_back(row(title, 200,
+                                   {{3000, 1500, money(balance)},
+                                    {5000, 1500, money(original)},
+                                    {7000, 1500, money(revised)}}));
+            }
+        }
+        return rows;
     };
     ASSERT_EQ(printed.size(), 3u);
     EXPECT_EQ(printed[0], expected([](const Posting&) { return true; }));

@@ -106,6 +106,41 @@ TEST(GlFieldCodes, PredicatesAcceptTheirFamiliesAndNothingElse) {
     }
 }
 
+// The currency check answers from its own table of codes: it must agree with the families it is
+// made of on every head, period number (with the near misses 0, 00, 01 and past the last) and
+// ending, with and without a history suffix.
+TEST(GlFieldCodes, CurrencyCheckAgreesWithItsFamilies) {
+    const std::vector<std::string> heads = {
+        "ACRBAL", "ABALY",  "AFP",    "AP",     "AY",    "AYP",   "ACCRBAL", "ACBALY", "ACBLY",  "ACFP",
+        "ACP",    "ACAY",   "ACAYP",  "AHY",    "AHYP",  "AHCY",  "AHCYP",   "ADYTD",  "ADFP",   "ADP",
+        "ADYP",   "ACDFP",  "ACDP",   "ACDYP",  "AHDY",  "AHDYP", "AHCDY",   "AHCDP",  "CYTD",   "CP",
+        "CY1P",   "CCP",    "CCY1P",  "QTDACT", "BAANN", "BAPER", "BCPER",   "CURBG",  "CYTDBG", "ZVP",
+        "AACCT",  "ATITLE", "BSBASE", "",       "A",     "acrbal"};
+    const std::vector<std::string> numbers = {"",  "0",  "00", "01", "1",  "6",  "7",
+                                              "9", "10", "12", "13", "14", "100"};
+    const std::vector<std::string> tails = {"", "C", "F", "FC", "Y", "YC", "X"};
+    const std::vector<std::string> histories = {"", "#", "#2", "#10"};
+    auto families = [](const std::string& code) {
+        return is_budget_field(code) || is_derived_currency_field(code) || is_balance_currency_field(code) ||
+               is_monthly_field(code);
+    };
+    int accepted = 0;
+    for (const std::string& head : heads) {
+        for (const std::string& number : numbers) {
+            for (const std::string& tail : tails) {
+                for (const std::string& history : histories) {
+                    std::string code = head;
+                    code.append(number).append(tail).append(history);
+                    EXPECT_EQ(is_currency_field(code), families(code)) << code;
+                    accepted += families(code) ? 1 : 0;
+                }
+            }
+        }
+    }
+    // The cases reach into every family rather than only refusals.
+    EXPECT_GT(accepted, 200);
+}
+
 TEST(GlFieldCodes, MonthlyCodeGivesItsPeriod) {
     struct Case {
         const char* code;
