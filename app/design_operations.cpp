@@ -79,8 +79,12 @@ bool DesignOperations::CanToggleFontChar(const DesignWindow& window) {
     return kind != Instr::kBlank && kind != Instr::kPage && kind != Instr::kImage;
 }
 
-void DesignOperations::ToggleFontChar(DesignWindow& /*window*/, std::uint16_t /*characteristic*/) {
-    // Seam: toggling a font characteristic of the current instruction.
+void DesignOperations::ToggleFontChar(DesignWindow& window, std::uint16_t characteristic) {
+    // The line toggles the characteristic where its caret is and draws itself again.
+    if (Instr* line = window.CurrentLine()) {
+        line->ToggleFontChar(characteristic, window);
+        window.SetModified();
+    }
 }
 
 bool DesignOperations::IsCaretAtElementStart(const TextInstr& /*line*/) {

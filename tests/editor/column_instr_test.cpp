@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QImage>
 
+#include "app/design_operations.h"
 #include "editor/amount_instr.h"
 #include "editor/column_instr.h"
 #include "editor/design_view.h"
@@ -16,6 +17,7 @@
 #include "gl/account_keys.h"
 #include "gl/gl_field_descriptions.h"
 #include "model/io_amount_instr_class.h"
+#include "model/io_font_class.h"
 #include "model/io_total_instr_class.h"
 #include "tests/editor/editor_fixture.h"
 
@@ -692,6 +694,117 @@ TEST_F(ColumnInstrTest, ColumnEditsSurviveASaveAndARead) {
     EXPECT_EQ(amount.m_amountCells[0]->GetColumnID(), 10);
     EXPECT_EQ(amount.m_amountCells[1]->GetColumnID(), 11);
     EXPECT_EQ(amount.m_amountCells[2]->GetColumnID(), 12);
+}
+
+TEST_F(ColumnInstrTest, ApplyExpressionMakesAnExpressionColumnAndMovesTheLaterColumns) {
+    DesignBuilder design;
+    // The second column overlaps the first, so that the first one's narrowing would move it below 0.
+    design.Column({{"ATITLE", 0, 2500}, {"ACRBAL", 1200, 1000}, {"ACRBUD", 4500, 1000}}).Blank();
+    DesignWindow* window = OpenBuilt(design);
+    ASSERT_NE(window, nullptr);
+    ColumnInstr& line = *ColumnLine(window);
+    MakeCurrent(window, 0, 0);
+    const DesignView& view = *window->GetView();
+    const int width = view.FromPixels(view.AverageCharWidth()) * 14;
+    ASSERT_LT(width, 2500 - 1200);
+    IOColumnDefClass& column = *line.Column(0);
+
+    line.ApplyExpression(*window, column, "ACRBAL * 2", "Double", 1);
+    EXPECT_TRUE(column.IsExpressionColumn());
+    EXPECT_EQ(column.GetGLField(), "");
+    EXPECT_EQ(column.GetWidth(), width);
+    EXPECT_EQ(column.GetExpression(window->GetGlm()), "ACRBAL * 2");
+    EXPECT_EQ(column.GetExpressionName(), "Double");
+    EXPECT_EQ(column.GetCalculationOpt(), 1);
+    EXPECT_EQ(Starts(line), (std::vector<int>{0, 0, 4500 + width - 2500}));
+    EXPECT_TRUE(window->IsModified());
+
+    struct Case {
+        const char* what;
+        const char* expression;
+        const char* name;
+        short option;
+        bool modified;
+    };
+    const Case cases[] = {
+        {"the same values", "ACRBAL * 2", "Double", 1, false},
+        {"another name", "ACRBAL * 2", "Twice", 1, true},
+        {"another expression", "ACRBAL * 3", "Twice", 1, true},
+        {"another calculation option", "ACRBAL * 3", "Twice", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window->SetModifiedFlag(false);
+        line.ApplyExpression(*window, column, c.expression, c.name, c.option);
+        EXPECT_EQ(window->IsModified(), c.modified);
+        EXPECT_EQ(column.GetExpressionName(), c.name);
+        EXPECT_EQ(column.GetExpression(window->GetGlm()), c.expression);
+        EXPECT_EQ(column.GetCalculationOpt(), c.option);
+        // An expression column keeps its width and the later columns their places.
+        EXPECT_EQ(column.GetWidth(), width);
+        EXPECT_EQ(Starts(line), (std::vector<int>{0, 0, 4500 + width - 2500}));
+    }
+}
+
+TEST_F(ColumnInstrTest, RowAndHeadingMetricsFollowTheColumnsOwnFonts) {
+    IOFontClass large;
+    large.SetPointSize(24);
+    const short largeFont = large.GetFontNum();
+    ASSERT_NE(largeFont, 0);
+    DesignBuilder design;
+    design.Column({{"ATITLE", 0, 2500}, {"ACRBAL", 3000, 1000}});
+    ColumnOfLast(design, 1).SetColumnFont(largeFont);
+    design.Column({{"ATITLE", 0, 2500}, {"ACRBAL", 3000, 1000}});
+    ColumnOfLast(design, 0).SetHeadingFont(largeFont);
+    design.Column({}).Blank();
+    DesignWindow* window = OpenBuilt(design);
+    ASSERT_NE(window, nullptr);
+    const int plainHeight = window->GetLineHeight();
+    const int plainAscent = window->GetBaselineOffset();
+    const int largeHeight = window->FontLineHeight(&large);
+    const int largeAscent = window->FontAscent(&large);
+    ASSERT_GT(largeHeight, plainHeight + 5);
+
+    ColumnInstr& withColumnFont = *ColumnLine(window, 0);
+    ColumnInstr& withHeadingFont = *ColumnLine(window, 1);
+    ColumnInstr& empty = *ColumnLine(window, 2);
+    EXPECT_EQ(withColumnFont.RowHeight(*window), largeHeight);
+    EXPECT_EQ(withColumnFont.RowAscent(*window), largeAscent);
+    EXPECT_EQ(withColumnFont.HeadingLineHeight(*window), plainHeight);
+    EXPECT_EQ(withHeadingFont.RowHeight(*window), plainHeight);
+    EXPECT_EQ(withHeadingFont.RowAscent(*window), plainAscent);
+    EXPECT_EQ(withHeadingFont.HeadingLineHeight(*window), largeHeight);
+    EXPECT_EQ(withHeadingFont.Height(*window), largeHeight + 1);
+    EXPECT_EQ(empty.RowHeight(*window), plainHeight);
+    EXPECT_EQ(empty.HeadingLineHeight(*window), plainHeight);
+    EXPECT_EQ(empty.Height(*window), plainHeight + 1);
+    EXPECT_EQ(empty.RightEdgeX(*window), 0);
+
+    // Deleting the column with the own font measures the rows again.
+    MakeCurrent(window, 0, 1);
+    m_boxes.answer(IDYES);
+    int index = 1;
+    withColumnFont.DeleteColumn(*window, index);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(withColumnFont.RowHeight(*window), plainHeight);
+    EXPECT_EQ(withColumnFont.RowAscent(*window), plainAscent);
+}
+
+// Design > Bold, Italic and Underline reach the current line and mark the design changed.
+TEST_F(ColumnInstrTest, TheFontCommandsToggleTheCaretColumn) {
+    DesignBuilder design;
+    design.Column(kSpacedColumns).Blank();
+    DesignWindow* window = OpenBuilt(design);
+    ASSERT_NE(window, nullptr);
+    ColumnInstr& line = *ColumnLine(window);
+    MakeCurrent(window, 0, 2);
+    ASSERT_TRUE(design_operations().CanToggleFontChar(*window));
+    design_operations().ToggleFontChar(*window, ZVFontItalic);
+    EXPECT_TRUE(line.Column(2)->HdgIsItalic());
+    EXPECT_TRUE(line.Column(2)->ColIsItalic());
+    EXPECT_TRUE(line.IsItalic(*window));
+    EXPECT_FALSE(line.Column(1)->HdgIsItalic());
+    EXPECT_TRUE(window->IsModified());
 }
 
 } // namespace
