@@ -30,6 +30,7 @@
 #include "editor/design_window.h"
 #include "editor/header_footer_window.h"
 #include "editor/instr.h"
+#include "editor/text_instr.h"
 #include "platform/core/account_key.h"
 #include "platform/core/common_commands.h"
 #include "platform/core/inq_rpt.h"
@@ -115,8 +116,13 @@ public:
         Record("ToggleFontChar " + std::to_string(characteristic), w);
     }
 
+    bool IsCaretAtElementStart(const TextInstr& /*line*/) override { return caretAtStart; }
+    bool IsCaretAtElementEnd(const TextInstr& /*line*/) override { return caretAtEnd; }
+
     std::vector<std::string> calls;
     std::vector<const DesignWindow*> windows;
+    bool caretAtStart = false;
+    bool caretAtEnd = false;
     const InstrClipboard* clipboard = nullptr;
 
 private:
@@ -614,6 +620,35 @@ TEST_F(CommandsTest, TheDesignCommandsCallTheirOperationsOnTheActiveWindow) {
     }
     EXPECT_EQ(operations.clipboard, &Frame()->Clipboard());
     EXPECT_TRUE(framework.invoked.empty());
+}
+
+// Split Text is offered on a text line whose caret stands inside a text element, as the text line's
+// caret tests tell.
+TEST_F(CommandsTest, SplitTextNeedsTheCaretInsideATextElement) {
+    struct Case {
+        int line;
+        bool atStart;
+        bool atEnd;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {kTextLine, false, false, true},
+        {kTextLine, true, false, false},
+        {kTextLine, false, true, false},
+        {kTotalLine, false, false, false},
+    };
+    DesignWindow* design = StartWithSample();
+    ASSERT_NE(design, nullptr);
+    RecordingOperations operations;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "line " << c.line << ", at start " << c.atStart << ", at end " << c.atEnd);
+        operations.caretAtStart = c.atStart;
+        operations.caretAtEnd = c.atEnd;
+        select(*design, c.line, c.line);
+        Frame()->UpdateCommandStates();
+        EXPECT_EQ(Frame()->MenuAction(4100)->isEnabled(), c.enabled);
+    }
 }
 
 // Print Statement asks first when an open design was modified: No ends the task cancelled without
