@@ -1,6 +1,7 @@
 #include "platform/ui/kv_dialog.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -260,6 +261,46 @@ void DDV_MinMaxInt(kvDataExchange& dx, int value, int minValue, int maxValue) {
         return;
     }
     AfxMessageBox(platform::format("Enter an integer between %d and %d.", minValue, maxValue),
+                  MB_OK | MB_ICONINFORMATION);
+    dx.Fail();
+}
+
+// Distances and other decimal numbers.
+void DDX_Text(kvDataExchange& dx, int id, double& value) {
+    if (dx.PrepareCtrl(id) == nullptr) {
+        return;
+    }
+    if (!dx.m_bSaveAndValidate) {
+        dx.m_pDlgWnd->SetDlgItemText(id, platform::format("%.2f", value));
+        return;
+    }
+    const std::string trimmed = platform::trim(dx.m_pDlgWnd->GetDlgItemText(id));
+    // The text the member is shown as leaves the member as it is: 0.625 shows as "0.62" and is not
+    // cut to 0.62 by an exchange the user typed nothing for.
+    if (trimmed == platform::format("%.2f", value)) {
+        return;
+    }
+    const char* first = trimmed.data();
+    const char* last = first + trimmed.size();
+    if (first != last && *first == '+' && (last - first < 2 || first[1] != '-')) {
+        ++first;
+    }
+    double parsed = 0.0;
+    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    // from_chars also reads "inf" and "nan", which no edit of a dialog means.
+    if (error != std::errc() || end != last || first == last || !std::isfinite(parsed)) {
+        AfxMessageBox("Enter a number.", MB_OK | MB_ICONINFORMATION);
+        dx.Fail();
+    }
+    dx.Keep(value);
+    value = parsed;
+}
+
+void DDV_MinMaxDouble(kvDataExchange& dx, double value, double minValue, double maxValue) {
+    if (!dx.m_bSaveAndValidate || (value >= minValue && value <= maxValue)) {
+        return;
+    }
+    AfxMessageBox(platform::format("Enter a number between %.2f and %.2f.", minValue, maxValue),
                   MB_OK | MB_ICONINFORMATION);
     dx.Fail();
 }

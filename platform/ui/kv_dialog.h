@@ -59,6 +59,16 @@ void DDX_Radio(kvDataExchange& dx, int id, int& value);
 // between %d and %d."; follows the DDX_Text of that value.
 void DDV_MinMaxInt(kvDataExchange& dx, int value, int minValue, int maxValue);
 
+// Distances and other decimal numbers.
+// A decimal number in an edit, shown with two decimals ("2.50"). Blanks may surround it, an
+// exponent is allowed, nothing else; text that is not a finite number is refused with "Enter a
+// number." A text that still reads as the member is shown leaves the member as it is, with all its
+// decimals.
+void DDX_Text(kvDataExchange& dx, int id, double& value);
+// Refuses a value outside minValue..maxValue when controls go to members, with "Enter a number
+// between %.2f and %.2f."; follows the DDX_Text of that value.
+void DDV_MinMaxDouble(kvDataExchange& dx, double value, double minValue, double maxValue);
+
 // A modal dialog of the framework, over QDialog. A derived dialog makes its controls in its
 // constructor, registering each under its control id (also the control's objectName); DoModal then
 // calls OnInitDialog and runs the dialog until a handler ends it with EndDialog, as OnOK and OnCancel

@@ -206,3 +206,89 @@ TEST_F(KvDialogExchangeTest, ControlStatesById) {
 }
 
 } // namespace
+
+namespace {
+
+// A distance 0 to 99.99 followed by a whole number, exchanged in that order.
+class DistanceDialog : public kvDialog {
+public:
+    DistanceDialog() : kvDialog(711, nullptr) {
+        AddControl(1100, new QLineEdit(this));
+        AddControl(1110, new QLineEdit(this));
+    }
+
+    double distance = 1.5;
+    int whole = 4;
+
+protected:
+    void DoDataExchange(kvDataExchange& dx) override {
+        DDX_Text(dx, 1100, distance);
+        DDV_MinMaxDouble(dx, distance, 0.0, 99.99);
+        DDX_Text(dx, 1110, whole);
+    }
+};
+
+// A distance is shown with two decimals and read back as typed; text that is no number, or a number
+// outside the range, is refused with its message, the focus goes back to the edit and neither member
+// changes.
+TEST_F(KvDialogExchangeTest, DistancesAreShownWithTwoDecimalsAndRangeChecked) {
+    {
+        DistanceDialog dialog;
+        const std::vector<std::pair<double, const char*>> shown = {
+            {1.5, "1.50"}, {0.0, "0.00"}, {2.005001, "2.01"}, {99.99, "99.99"}, {8.5, "8.50"}};
+        for (const auto& [value, text] : shown) {
+            dialog.distance = value;
+            ASSERT_TRUE(dialog.UpdateData(false));
+            EXPECT_EQ(dialog.GetDlgItemText(1100), text) << value;
+        }
+        // Shown and read back untouched, a value keeps its decimals; a text typed over it does not.
+        dialog.distance = 0.625;
+        ASSERT_TRUE(dialog.UpdateData(false));
+        EXPECT_EQ(dialog.GetDlgItemText(1100), "0.62");
+        ASSERT_TRUE(dialog.UpdateData(true));
+        EXPECT_DOUBLE_EQ(dialog.distance, 0.625);
+        dialog.SetDlgItemText(1100, "0.63");
+        ASSERT_TRUE(dialog.UpdateData(true));
+        EXPECT_DOUBLE_EQ(dialog.distance, 0.63);
+    }
+    struct Case {
+        const char* text;
+        bool taken;
+        double distance;
+        const char* box;
+    };
+    const char* const range = "Enter a number between 0.00 and 99.99.";
+    const char* const number = "Enter a number.";
+    const std::vector<Case> cases = {
+        {"2.01", true, 2.01, ""},     {" 0\t", true, 0.0, ""},     {"99.99", true, 99.99, ""},
+        {"+3.5", true, 3.5, ""},      {".25", true, 0.25, ""},     {"1e1", true, 10.0, ""},
+        {"100", false, 1.5, range},   {"-1", false, 1.5, range},   {"99.991", false, 1.5, range},
+        {"-0.01", false, 1.5, range}, {"", false, 1.5, number},    {"abc", false, 1.5, number},
+        {"2,5", false, 1.5, number},  {"1 2", false, 1.5, number}, {"inf", false, 1.5, number},
+        {"nan", false, 1.5, number},  {"+-2", false, 1.5, number}, {"1e999", false, 1.5, number},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DistanceDialog dialog;
+        dialog.SetDlgItemText(1100, c.text);
+        dialog.SetDlgItemText(1110, "8");
+        testsupport::ScriptedMessageBox boxes;
+        if (!c.taken) {
+            boxes.answer(IDOK);
+        }
+        EXPECT_EQ(dialog.UpdateData(true), c.taken);
+        EXPECT_DOUBLE_EQ(dialog.distance, c.distance);
+        EXPECT_EQ(dialog.whole, c.taken ? 8 : 4);
+        EXPECT_EQ(boxes.lastText(), c.box);
+        if (c.taken) {
+            continue;
+        }
+        ASSERT_EQ(boxes.asked().size(), 1U);
+        EXPECT_EQ(boxes.asked()[0].style, MB_OK | MB_ICONINFORMATION);
+        EXPECT_EQ(dialog.focusWidget(), dialog.GetDlgItem(1100));
+        const auto* edit = dialog.GetDlgItemAs<QLineEdit>(1100);
+        EXPECT_EQ(edit->selectedText(), edit->text());
+    }
+}
+
+} // namespace
