@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <optional>
+
+#include "platform/core/chooser.h"
 
 namespace {
 
@@ -226,4 +229,19 @@ void reVarod::PaintDC(QPainter& painter, const QRect& rect) const {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(rect, m_image);
     painter.restore();
+}
+
+bool reVarod::DlgFileOpen(QWidget* /*window*/, std::string& path) {
+    platform::ChooserRequest request;
+    request.kind = platform::ChooserKind::OpenFile;
+    request.title = "Open Image";
+    request.folder = std::filesystem::path(path).parent_path().string();
+    request.extension = "BMP;PNG;DIB";
+    request.description = "Pictures";
+    const platform::ChooserAnswer answer = platform::runChooser(request);
+    if (!answer.chosen() || answer.name.empty()) {
+        return false;
+    }
+    path = answer.path();
+    return true;
 }

@@ -10,6 +10,7 @@
 
 class QPainter;
 class QRect;
+class QWidget;
 
 // The picture of an image instruction. It loads itself from the bytes a design file stores (a BMP
 // file image, a PNG, or a device-independent bitmap without its file header) and keeps those bytes,
@@ -53,6 +54,12 @@ public:
 
     // A new picture of the pixels in [left, right) x [top, bottom), clipped to this picture.
     std::unique_ptr<reVarod> CopyBitmapRect(int left, int top, int right, int bottom) const;
+
+    // The picture file chooser: lets the user pick a BMP, PNG or DIB file, starting in the folder of
+    // `path` (the working folder when it names none). True with the chosen file's full path in
+    // `path`; false, leaving `path` as it was, when the user cancelled. It runs through the program's
+    // choosers (platform/core/chooser.h), whose window stands over the main window, `window`'s too.
+    static bool DlgFileOpen(QWidget* window, std::string& path);
 
 private:
     QImage m_image;

@@ -28,7 +28,8 @@ struct ChooserRequest {
     std::string title;
     std::string folder;      // where the chooser starts; empty: the working folder
     std::string name;        // the file name offered (SaveFile)
-    std::string extension;   // files of this extension only, without the dot ("ZVD"); empty: all
+    std::string extension;   // files of this extension only, without the dot ("ZVD"), or of several
+                             // separated by ';' ("BMP;PNG"); empty: all
     std::string description; // what those files are ("Statement design")
     std::string acceptText;  // the text of the accept button; empty: the chooser's own
 };

@@ -12,17 +12,22 @@ namespace platform {
 
 namespace {
 
-// "*.zvd" as a pattern that matches every letter case: "*.[Zz][Vv][Dd]".
-QString anyCasePattern(const std::string& extension) {
-    QString pattern = QStringLiteral("*.");
-    for (const QChar c : toQt(extension)) {
-        if (c.isLetter()) {
-            pattern += QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']');
-        } else {
-            pattern += c;
+// "*.zvd" as a pattern that matches every letter case: "*.[Zz][Vv][Dd]"; several extensions
+// separated by ';' give one pattern each, separated by blanks.
+QString anyCasePattern(const std::string& extensions) {
+    QStringList patterns;
+    for (const QString& extension : toQt(extensions).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        QString pattern = QStringLiteral("*.");
+        for (const QChar c : extension) {
+            if (c.isLetter()) {
+                pattern += QLatin1Char('[') + c.toUpper() + c.toLower() + QLatin1Char(']');
+            } else {
+                pattern += c;
+            }
         }
+        patterns.push_back(pattern);
     }
-    return pattern;
+    return patterns.join(QLatin1Char(' '));
 }
 
 ChooserAnswer present(const ChooserRequest& request) {
