@@ -16,6 +16,7 @@
 #include <QStyleHints>
 #include <QVBoxLayout>
 
+#include "editor/design_frame.h"
 #include "editor/design_window.h"
 #include "model/io_font_class.h"
 #include "platform/bitmap/re_varod.h"
@@ -1016,7 +1017,10 @@ bool DesignView::AutoScrollDirection(int x, int y, int direction) const {
 }
 
 void DesignView::SyncRuler() {
-    // The design frame's ruler follows the horizontal scroll position; the frame has no ruler yet.
+    // The design frame's ruler follows the horizontal scroll position.
+    if (auto* frame = qobject_cast<DesignFrame*>(GetParentFrame())) {
+        frame->SyncRuler();
+    }
 }
 
 // --- The caret -----------------------------------------------------------------------------------

@@ -6,8 +6,10 @@
 
 #include "app/status_pane.h"
 #include "editor/blank_instr.h"
+#include "editor/design_frame.h"
 #include "editor/design_units.h"
 #include "editor/design_view.h"
+#include "editor/header_footer_window.h"
 #include "editor/instr.h"
 #include "gl/glm_data_file.h"
 #include "model/io_font_class.h"
@@ -26,6 +28,7 @@ DesignWindow::DesignWindow() = default;
 DesignWindow::~DesignWindow() {
     // The header and footer windows hand their lines back into the model's design record before the
     // model goes; the GL master file they share goes last.
+    CloseHeaderFooterWindows();
     m_model.reset();
     m_glm.reset();
 }
@@ -80,11 +83,10 @@ std::uint16_t DesignWindow::WriteDesign(const std::string& name) {
     }
     if (IsModified() || m_model->GetLines().size() == 1) {
         m_model->FlushToStmtDes();
-        if (m_headerWindow != nullptr && m_headerWindow->GetModel() != nullptr) {
-            m_headerWindow->GetModel()->FlushInto(design->m_header);
-        }
-        if (m_footerWindow != nullptr && m_footerWindow->GetModel() != nullptr) {
-            m_footerWindow->GetModel()->FlushInto(design->m_footer);
+        for (HeaderFooterWindow* child : {m_headerWindow, m_footerWindow}) {
+            if (child != nullptr) {
+                child->FlushIntoParent();
+            }
         }
     }
     const short status = design->WriteStmtDes(name, m_glm.get());
@@ -93,6 +95,11 @@ std::uint16_t DesignWindow::WriteDesign(const std::string& name) {
     }
     m_designName = name;
     SetTitle(name);
+    for (HeaderFooterWindow* child : {m_headerWindow, m_footerWindow}) {
+        if (child != nullptr) {
+            child->UpdateTitle(name);
+        }
+    }
     return 0;
 }
 
@@ -200,6 +207,9 @@ void DesignWindow::SetPageWidth(int width) {
         m_view->UpdateScrollSizes(this);
         m_view->Invalidate();
     }
+    if (m_frame != nullptr) {
+        m_frame->InvalidateRuler();
+    }
     // The header and footer windows take the width through the base, not through their forwarding.
     for (DesignWindow* child : {m_headerWindow, m_footerWindow}) {
         if (child != nullptr) {
@@ -236,6 +246,9 @@ void DesignWindow::Layout() {
     m_totalHeight += m_lineHeight;
     m_view->UpdateScrollSizes(this);
     m_view->Invalidate();
+    if (m_frame != nullptr) {
+        m_frame->InvalidateRuler();
+    }
 }
 
 void DesignWindow::ChangeOrientation(bool landscape) {

@@ -11,6 +11,7 @@ class ColumnInstr;
 class DesignFrame;
 class DesignView;
 class GlmDataFile;
+class HeaderFooterWindow;
 class IOColumnDefClass;
 class IOFontClass;
 class Instr;
@@ -93,7 +94,7 @@ public:
     // Whether the view's auto-scroll timer was started by this window.
     bool IsAutoScrolling() const { return m_autoScrolling; }
     int GetTotalHeight() const { return m_totalHeight; }
-    GlmDataFile* GetGlm() const { return m_glm.get(); }
+    virtual GlmDataFile* GetGlm() const { return m_glm.get(); }
     DesignFrame* GetFrame() const { return m_frame; }
     DesignView* GetView() const { return m_view; }
 
@@ -224,12 +225,43 @@ public:
     // current column line at or after `index` up (`added`) or down, dropping those at a removed one.
     void NotifyTotalsOfColumnChange(int index, bool added);
 
+    // --- The document shell: header and footer windows, activation, entity comparison ---
+    // Opens the design's header (footer) window, titled after the design with " -- Header"
+    // (" -- Footer") and showing the design record's header (footer) list; when it is open already
+    // it is activated instead.
+    virtual void OpenHeader();
+    virtual void OpenFooter();
+    HeaderFooterWindow* GetHeaderWindow() const { return m_headerWindow; }
+    HeaderFooterWindow* GetFooterWindow() const { return m_footerWindow; }
+    // Makes the window's frame the current child, on top, and updates the status line.
+    void ActivateWindow();
+    // Turns the entity-comparison flag on or off in the design and in an open header and footer
+    // window, marks the design changed and, when it was turned on with a column line or an
+    // accumulator text field in the design (or else in the header, or else in the footer), reminds
+    // the user to assign prefix groups.
+    virtual void ToggleEntityComparison();
+    // Seam: runs the Design Options sheet, which comes with the issue of that sheet; until then
+    // nothing opens.
+    virtual void DesignOptions();
+    // Whether `line` may stand in this window: every kind may in a design.
+    virtual bool IsKindAllowed(const Instr* line) const;
+    // Seam: leaves assign-totals mode. The assign-totals editing puts its own leaving here; until
+    // then the mode ends and the frame's tool bar goes.
+    virtual void ExitAssignTotal();
+    // A header (footer) window opened on this design makes itself known; one that goes is
+    // forgotten (nothing for another window).
+    void AdoptHeaderFooterWindow(HeaderFooterWindow* window, bool footer);
+    void ForgetHeaderFooterWindow(const HeaderFooterWindow* window);
+
 protected:
     // The frame the window is shown in (not owned).
     void SetFrame(DesignFrame* frame) { m_frame = frame; }
 
 private:
     void StartAtFirstLine();
+    void OpenHeaderFooter(bool footer);
+    // Hands the lines of the open header and footer windows back and destroys their frames.
+    void CloseHeaderFooterWindows();
 
     std::string m_designName; // the file name without extension; empty until the design is saved
     bool m_autoScrolling = false;
@@ -248,8 +280,8 @@ private:
     std::int32_t m_totalHeight = 0;
     std::int32_t m_pageWidth = 0; // 0: the next layout works it out
     std::unique_ptr<GlmDataFile> m_glm;
-    DesignWindow* m_headerWindow = nullptr; // the open header and footer windows, none while closed
-    DesignWindow* m_footerWindow = nullptr;
+    HeaderFooterWindow* m_headerWindow = nullptr; // the open header and footer windows, none while closed
+    HeaderFooterWindow* m_footerWindow = nullptr;
     std::int32_t m_mode = kIdle;
 };
 

@@ -63,6 +63,15 @@ std::vector<unsigned short> kvUpdateTable::Ids() const {
     return ids;
 }
 
+bool kvCommandTable::Run(unsigned short id) const {
+    const auto found = m_handlers.find(id);
+    if (found == m_handlers.end()) {
+        return false;
+    }
+    found->second();
+    return true;
+}
+
 kvStatusItem::kvStatusItem(int type, std::string text, unsigned short id, int style, int width)
     : m_type(type), m_text(std::move(text)), m_id(id), m_style(style), m_width(width) {}
 
@@ -460,9 +469,19 @@ void kvAppFrame::UpdateCommandStates() {
             }
         }
     }
+    if (kvMDIChildFrame* child = ActiveChild()) {
+        child->OnIdleUpdate();
+    }
 }
 
 void kvAppFrame::ChooseCommand(unsigned short id) {
+    if (kvMDIChildFrame* child = ActiveChild(); child != nullptr && child->HasCommandHandler(id)) {
+        if (CommandState(id).enabled) {
+            child->RunCommand(id);
+            UpdateCommandStates();
+        }
+        return;
+    }
     if (!CommandState(id).enabled || !m_router->HasCommand(id)) {
         return;
     }

@@ -73,6 +73,18 @@ private:
     std::map<unsigned short, kvUpdateHandler> m_handlers;
 };
 
+// A table of command handlers by id, as a child frame class registers the commands it runs itself.
+class kvCommandTable {
+public:
+    void Add(unsigned short id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
+    bool Has(unsigned short id) const { return m_handlers.count(id) != 0; }
+    // Runs the handler of `id`; false when there is none.
+    bool Run(unsigned short id) const;
+
+private:
+    std::map<unsigned short, std::function<void()>> m_handlers;
+};
+
 // Where the frame finds the command behind an id: whether there is one now, whether it may be
 // chosen, and running it (a task is started, an action invoked). The frame asks at each use, so
 // commands may come and go while it is open.
@@ -185,13 +197,16 @@ public:
     static std::vector<ToolBarEntry> DefaultToolBarEntries();
     QToolBar* ToolBar() const { return m_toolBar; }
 
-    // Asks every menu and tool-bar entry for its state and runs the status panes' update handlers.
+    // Asks every menu and tool-bar entry for its state, runs the status panes' update handlers and
+    // lets the current child frame bring its own bars up to date.
     void UpdateCommandStates();
     void UpdateMenus() { UpdateCommandStates(); }
     // The state the entry of `id` shows: the current child frame answers first for the ids in its
     // table, then the frame's own table, then the command; an id without a command is disabled.
     kvCommandState CommandState(unsigned short id) const;
-    // Runs the command of `id` when its state lets it (as choosing its entry does).
+    // Runs the command of `id` when its state lets it (as choosing its entry does): the current
+    // child frame's handler of the id when it has one (the command itself does not run then), else
+    // the command.
     void ChooseCommand(unsigned short id);
 
     // The menu action of `id` (the first one), null when none.

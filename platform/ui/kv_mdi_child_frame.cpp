@@ -1,5 +1,7 @@
 #include "platform/ui/kv_mdi_child_frame.h"
 
+#include <algorithm>
+
 #include <QEvent>
 #include <QMdiArea>
 #include <QVBoxLayout>
@@ -67,8 +69,25 @@ void kvMDIChildFrame::DetachViews() {
 }
 
 void kvMDIChildFrame::AddBar(QWidget* bar) {
-    m_layout->insertWidget(m_barCount, bar);
+    InsertBar(m_barCount, bar);
+}
+
+void kvMDIChildFrame::InsertBar(int position, QWidget* bar) {
+    m_layout->insertWidget(std::clamp(position, 0, m_barCount), bar);
     ++m_barCount;
+}
+
+void kvMDIChildFrame::RemoveBar(QWidget* bar) {
+    const int index = m_layout->indexOf(bar);
+    if (index < 0 || index >= m_barCount) {
+        return;
+    }
+    m_layout->removeWidget(bar);
+    --m_barCount;
+}
+
+void kvMDIChildFrame::RecalcLayout() {
+    m_layout->activate();
 }
 
 void kvMDIChildFrame::SetView(QWidget* view) {
