@@ -124,7 +124,7 @@ public:
     // default font: every line of the design and of an open header and footer window scales its
     // positions by the width ratio of the new font to the old (on Yes) or keeps them (on No), and
     // the windows are laid out and drawn again in the new font.
-    void ChangeDesignFont();
+    virtual void ChangeDesignFont();
 
     // The selection runs from the anchor to the current line, both included.
     bool IsSelected(const Instr* line) const;

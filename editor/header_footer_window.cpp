@@ -128,6 +128,12 @@ void HeaderFooterWindow::ToggleEntityComparison() {
     }
 }
 
+void HeaderFooterWindow::ChangeDesignFont() {
+    if (m_parent != nullptr) {
+        m_parent->ChangeDesignFont();
+    }
+}
+
 void HeaderFooterWindow::DesignOptions() {
     if (m_parent != nullptr) {
         m_parent->DesignOptions();

@@ -43,6 +43,7 @@ public:
     void OpenHeader() override;
     void OpenFooter() override;
     void ToggleEntityComparison() override;
+    void ChangeDesignFont() override;
     void DesignOptions() override;
 
     bool IsFooter() const { return m_isFooter; }
