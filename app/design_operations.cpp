@@ -28,16 +28,16 @@ void DesignOperations::DeleteSelection(DesignWindow& /*window*/) {
     // Seam: deleting the selected instructions.
 }
 
-void DesignOperations::OpenHeader(DesignWindow& /*window*/) {
-    // Seam: the header window of the design.
+void DesignOperations::OpenHeader(DesignWindow& window) {
+    window.OpenHeader();
 }
 
-void DesignOperations::OpenFooter(DesignWindow& /*window*/) {
-    // Seam: the footer window of the design.
+void DesignOperations::OpenFooter(DesignWindow& window) {
+    window.OpenFooter();
 }
 
-void DesignOperations::ShowDesign(HeaderFooterWindow& /*window*/) {
-    // Seam: back from a header or footer window to its design.
+void DesignOperations::ShowDesign(HeaderFooterWindow& window) {
+    window.ShowDesign();
 }
 
 void DesignOperations::InsertInstruction(DesignWindow& /*window*/, std::int32_t /*kind*/) {
@@ -52,8 +52,8 @@ void DesignOperations::SplitText(DesignWindow& /*window*/) {
     // Seam: splitting a text element at the caret.
 }
 
-void DesignOperations::DesignOptions(DesignWindow& /*window*/) {
-    // Seam: the Design Options sheet.
+void DesignOperations::DesignOptions(DesignWindow& window) {
+    window.DesignOptions();
 }
 
 void DesignOperations::InstructionOptions(DesignWindow& /*window*/) {
@@ -64,8 +64,8 @@ void DesignOperations::BeginAssignTotal(DesignWindow& /*window*/) {
     // Seam: assign-totals mode.
 }
 
-void DesignOperations::ToggleEntityComparison(DesignWindow& /*window*/) {
-    // Seam: switching the design's entity-comparison flag.
+void DesignOperations::ToggleEntityComparison(DesignWindow& window) {
+    window.ToggleEntityComparison();
 }
 
 bool DesignOperations::CanToggleFontChar(const DesignWindow& window) {

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 
+#include "app/design_operations.h"
 #include "editor/design_window.h"
 #include "editor/header_footer_window.h"
 #include "editor/instr.h"
@@ -19,12 +20,6 @@ namespace {
 constexpr unsigned kPlus = '+';
 constexpr unsigned kMinus = '-';
 constexpr unsigned kPercentSign = '%';
-
-// Seam: whether the current line's font characteristics can be toggled is the keyboard editing's
-// rule (DesignWindow::CanToggleFontChar); until it is there the entries stay disabled.
-bool can_toggle_font_char(const DesignWindow& /*window*/) {
-    return false;
-}
 
 } // namespace
 
@@ -57,11 +52,12 @@ void DesignFrame::RegisterHandlers() {
 
 void DesignFrame::OnUpdateFontChar(unsigned short id, kvCommandState& state) const {
     const Instr* line = m_designWindow != nullptr ? m_designWindow->CurrentLine() : nullptr;
-    state.enabled = m_designWindow != nullptr && can_toggle_font_char(*m_designWindow);
+    state.enabled = m_designWindow != nullptr && design_operations().CanToggleFontChar(*m_designWindow);
     state.checked = false;
     if (line != nullptr) {
-        state.checked =
-            id == kBoldId ? line->IsBold() : (id == kItalicId ? line->IsItalic() : line->IsUnderline());
+        state.checked = id == kBoldId ? line->IsBold(*m_designWindow)
+                                      : (id == kItalicId ? line->IsItalic(*m_designWindow)
+                                                         : line->IsUnderline(*m_designWindow));
     }
 }
 

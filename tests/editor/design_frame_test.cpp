@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,11 @@
 #include "editor/design_frame.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/instr.h"
 #include "editor/ruler_bar.h"
 #include "editor/total_tool_bar.h"
 #include "platform/core/kv_command.h"
+#include "platform/core/message_box.h"
 #include "platform/ui/kv_button.h"
 #include "tests/support/design_builder.h"
 #include "tests/support/interactive_app.h"
@@ -187,6 +190,38 @@ TEST_F(DesignFrameTest, TheFrameAnswersForEntityComparisonFirst) {
         ProcessEvents();
         EXPECT_FALSE(Frame()->CommandState(DesignFrame::kEntityComparisonId).enabled);
     }
+}
+
+// Bold, Italics and Underline are enabled on a line that prints text and off on a blank line.
+TEST_F(DesignFrameTest, TheFontEntriesFollowTheCurrentLine) {
+    ASSERT_EQ(Start(), 1);
+    ASSERT_EQ(testsupport::DesignBuilder().Column({{"ATITLE", 0, 2500}}).Blank().Write("Fonts"), 0);
+    DesignWindow* window = OpenDesign("Fonts", true);
+    ASSERT_EQ(window->CurrentLine()->Kind(), Instr::kColumn);
+    for (unsigned short id : {DesignFrame::kBoldId, DesignFrame::kItalicId, DesignFrame::kUnderlineId}) {
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(Frame()->CommandState(id).enabled);
+        window->SetCurrentLine(std::next(window->GetCurrent()), std::next(window->GetCurrent()));
+        EXPECT_FALSE(Frame()->CommandState(id).enabled);
+        window->SetCurrentLine(window->GetModel()->GetLines().begin(),
+                               window->GetModel()->GetLines().begin());
+    }
+}
+
+// The close box asks about a modified design: Cancel keeps the frame, No closes it.
+TEST_F(DesignFrameTest, CancelKeepsAModifiedDesignOpen) {
+    DesignWindow* window = OpenDesign("Kept");
+    window->SetModified();
+    m_boxes.answer(IDCANCEL);
+    EXPECT_FALSE(FrameOf(window)->close());
+    ProcessEvents();
+    ASSERT_EQ(m_app->OpenDesignWindows().size(), 1U);
+    EXPECT_EQ(m_boxes.lastText(), "Do you want to save changes to Kept?");
+    m_boxes.answer(IDNO);
+    EXPECT_TRUE(FrameOf(window)->close());
+    ProcessEvents();
+    EXPECT_TRUE(m_app->OpenDesignWindows().empty());
+    EXPECT_EQ(m_boxes.asked().size(), 2U);
 }
 
 // View > Ruler runs the frame's own handler (not the command of the registry): it hides the ruler,
