@@ -69,14 +69,7 @@ void DesignOperations::ToggleEntityComparison(DesignWindow& window) {
 }
 
 bool DesignOperations::CanToggleFontChar(const DesignWindow& window) {
-    // The rule of the font commands, until the editor answers it: one line selected, and the line is
-    // one that prints text.
-    const Instr* line = window.CurrentLine();
-    if (line == nullptr || window.GetCurrent() != window.GetAnchor()) {
-        return false;
-    }
-    const int kind = line->Kind();
-    return kind != Instr::kBlank && kind != Instr::kPage && kind != Instr::kImage;
+    return window.CanToggleFontChar();
 }
 
 void DesignOperations::ToggleFontChar(DesignWindow& window, std::uint16_t characteristic) {

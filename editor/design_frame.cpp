@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QCloseEvent>
 
-#include "app/design_operations.h"
 #include "editor/design_window.h"
 #include "editor/header_footer_window.h"
 #include "editor/instr.h"
@@ -52,7 +51,7 @@ void DesignFrame::RegisterHandlers() {
 
 void DesignFrame::OnUpdateFontChar(unsigned short id, kvCommandState& state) const {
     const Instr* line = m_designWindow != nullptr ? m_designWindow->CurrentLine() : nullptr;
-    state.enabled = m_designWindow != nullptr && design_operations().CanToggleFontChar(*m_designWindow);
+    state.enabled = m_designWindow != nullptr && m_designWindow->CanToggleFontChar();
     state.checked = false;
     if (line != nullptr) {
         state.checked = id == kBoldId ? line->IsBold(*m_designWindow)
