@@ -2,7 +2,6 @@
 
 #include "editor/design_window.h"
 #include "editor/header_footer_window.h"
-#include "editor/instr.h"
 #include "editor/text_instr.h"
 
 // Each operation below that only names its work is a seam: the editing work that builds the
@@ -24,8 +23,8 @@ void DesignOperations::ClearSelection(DesignWindow& /*window*/) {
     // Seam: clearing the selected instructions.
 }
 
-void DesignOperations::DeleteSelection(DesignWindow& /*window*/) {
-    // Seam: deleting the selected instructions.
+void DesignOperations::DeleteSelection(DesignWindow& window) {
+    window.DeleteSelection();
 }
 
 void DesignOperations::OpenHeader(DesignWindow& window) {
@@ -48,16 +47,16 @@ void DesignOperations::InsertTextField(DesignWindow& /*window*/) {
     // Seam: inserting a text field into a text or blank line.
 }
 
-void DesignOperations::SplitText(DesignWindow& /*window*/) {
-    // Seam: splitting a text element at the caret.
+void DesignOperations::SplitText(DesignWindow& window) {
+    window.SplitText();
 }
 
 void DesignOperations::DesignOptions(DesignWindow& window) {
     window.DesignOptions();
 }
 
-void DesignOperations::InstructionOptions(DesignWindow& /*window*/) {
-    // Seam: the options dialog of the current instruction.
+void DesignOperations::InstructionOptions(DesignWindow& window) {
+    window.InstructionOptions();
 }
 
 void DesignOperations::BeginAssignTotal(DesignWindow& /*window*/) {
@@ -73,22 +72,16 @@ bool DesignOperations::CanToggleFontChar(const DesignWindow& window) {
 }
 
 void DesignOperations::ToggleFontChar(DesignWindow& window, std::uint16_t characteristic) {
-    // The line toggles the characteristic where its caret is and draws itself again.
-    if (Instr* line = window.CurrentLine()) {
-        line->ToggleFontChar(characteristic, window);
-        window.SetModified();
-    }
+    // The line toggles the characteristic where its caret is and the design is marked changed.
+    window.ToggleFontChar(characteristic);
 }
 
-bool DesignOperations::IsCaretAtElementStart(const TextInstr& /*line*/) {
-    // Seam: the text caret's element test. Until it exists the caret counts as standing at an
-    // element's edge, so Split Text stays off.
-    return true;
+bool DesignOperations::IsCaretAtElementStart(const TextInstr& line) {
+    return line.IsCaretAtElementStart();
 }
 
-bool DesignOperations::IsCaretAtElementEnd(const TextInstr& /*line*/) {
-    // Seam: the text caret's element test (see IsCaretAtElementStart).
-    return true;
+bool DesignOperations::IsCaretAtElementEnd(const TextInstr& line) {
+    return line.IsCaretAtElementEnd();
 }
 
 namespace {

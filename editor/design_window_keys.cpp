@@ -546,7 +546,7 @@ void DesignWindow::DeleteKey() {
 
 void DesignWindow::DeleteCurrentColumn(ColumnInstr* column) {
     if (column->ColumnCount() > 1) {
-        // Deleting one column of several comes with the column instruction's own editing.
+        column->DeleteColumn(*this, m_caretPosition);
         return;
     }
     if (AfxMessageBox("Are you sure you want to delete this column instruction?",

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -228,6 +229,7 @@ TEST_F(KeyEditing, KeyScriptsEditTheLinesAndMoveTheCaretAndTheSelection) {
         const char* what;
         std::vector<Step> script;
         std::vector<int> answers; // of the questions the script asks
+        std::string question;     // the last of them
         Lines lines;
         int current, anchor, caret;
         std::string pane;
@@ -249,69 +251,29 @@ TEST_F(KeyEditing, KeyScriptsEditTheLinesAndMoveTheCaretAndTheSelection) {
     const std::vector<Step> toLine7 = times(6, key(VK_DOWN));
     const std::vector<Step> selectFrom2 = {key(VK_DOWN), shifted(VK_DOWN), shifted(VK_DOWN),
                                            shifted(VK_DOWN)};
+    const std::vector<Step> enterOnClosing = std::vector<Step>{ctrl(VK_END)} + enter();
+    const std::vector<Step> enterAfterNet = times(5, key(VK_DOWN)) + std::vector<Step>{key(VK_END)} + enter();
+    const std::vector<Step> backspace = toLine7 + std::vector<Step>{key(VK_END), chr(8)};
+    const std::vector<Step> retype = backspace + std::vector<Step>{chr('B')};
+    const std::vector<Step> insert = times(3, key(VK_DOWN)) + std::vector<Step>{key(VK_INSERT)};
+    const std::vector<Step> deleteOnLine3 = {key(VK_DOWN), key(VK_DOWN), key(VK_DELETE)};
+    const std::string lineQuestion = "Are you sure you want to delete this column instruction?";
+    const std::string columnQuestion = "Are you sure you want to delete this column?";
 
     const Case cases[] = {
-        {"a letter on the closing line", {ctrl(VK_END), chr('x')}, {}, afterX, 10, 10, 1, "10  text"},
-        {"Enter on the closing line",
-         std::vector<Step>{ctrl(VK_END)} + enter(),
-         {},
-         closingThenBlank,
-         11,
-         11,
-         0,
-         "11 "},
-        {"Enter at the end of a text line",
-         times(5, key(VK_DOWN)) + std::vector<Step>{key(VK_END)} + enter(),
-         {},
-         netThenBlank,
-         7,
-         7,
-         0,
-         "7 "},
-        {"Backspace on a one-character text line",
-         toLine7 + std::vector<Step>{key(VK_END), chr(8)},
-         {},
-         backspaced,
-         7,
-         7,
-         0,
-         "7 "},
-        {"typing again where the text was",
-         toLine7 + std::vector<Step>{key(VK_END), chr(8), chr('B')},
-         {},
-         retyped,
-         7,
-         7,
-         1,
-         "7  text"},
-        {"Ctrl+End", {ctrl(VK_END)}, {}, e, 10, 10, 0, "10 "},
-        {"Ctrl+End, Ctrl+Home", {ctrl(VK_END), ctrl(VK_HOME)}, {}, e, 1, 1, 0, "1  column"},
-        {"Shift+Down three times from line 2", selectFrom2, {}, e, 2, 5, 0, "2  amount"},
-        {"then Down", selectFrom2 + std::vector<Step>{key(VK_DOWN)}, {}, e, 3, 3, 0, "3  column"},
-        {"Insert on line 4",
-         times(3, key(VK_DOWN)) + std::vector<Step>{key(VK_INSERT)},
-         {},
-         inserted,
-         4,
-         4,
-         0,
-         "4 "},
-        {"Delete on a one-column column line, Yes",
-         {key(VK_DOWN), key(VK_DOWN), key(VK_DELETE)},
-         {IDYES},
-         columnGone,
-         3,
-         3,
-         0,
-         "3 "},
-        {"Delete on a one-column column line, No",
-         {key(VK_DOWN), key(VK_DOWN), key(VK_DELETE)},
-         {IDNO},
-         e,
-         3,
-         3,
-         0,
-         "3  column"},
+        {"a letter on the closing line", {ctrl(VK_END), chr('x')}, {}, "", afterX, 10, 10, 1, "10  text"},
+        {"Enter on the closing line", enterOnClosing, {}, "", closingThenBlank, 11, 11, 0, "11 "},
+        {"Enter at the end of a text line", enterAfterNet, {}, "", netThenBlank, 7, 7, 0, "7 "},
+        {"Backspace on a one-character text line", backspace, {}, "", backspaced, 7, 7, 0, "7 "},
+        {"typing again where the text was", retype, {}, "", retyped, 7, 7, 1, "7  text"},
+        {"Ctrl+End", {ctrl(VK_END)}, {}, "", e, 10, 10, 0, "10 "},
+        {"Ctrl+End, Ctrl+Home", {ctrl(VK_END), ctrl(VK_HOME)}, {}, "", e, 1, 1, 0, "1  column"},
+        {"Shift+Down three times from line 2", selectFrom2, {}, "", e, 2, 5, 0, "2  amount"},
+        {"then Down", selectFrom2 + std::vector<Step>{key(VK_DOWN)}, {}, "", e, 3, 3, 0, "3  column"},
+        {"Insert on line 4", insert, {}, "", inserted, 4, 4, 0, "4 "},
+        {"Delete on a one-column line, Yes", deleteOnLine3, {IDYES}, lineQuestion, columnGone, 3, 3, 0, "3 "},
+        {"Delete on a one-column line, No", deleteOnLine3, {IDNO}, lineQuestion, e, 3, 3, 0, "3  column"},
+        {"Delete on a two-column line", {key(VK_DELETE)}, {IDNO}, columnQuestion, e, 1, 1, 0, "1  column"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -333,7 +295,7 @@ TEST_F(KeyEditing, KeyScriptsEditTheLinesAndMoveTheCaretAndTheSelection) {
         ASSERT_EQ(m_boxes.asked().size(), boxesBefore + c.answers.size());
         if (!c.answers.empty()) {
             const platform::MessageBoxRequest& asked = m_boxes.asked().back();
-            EXPECT_EQ(asked.text, "Are you sure you want to delete this column instruction?");
+            EXPECT_EQ(asked.text, c.question);
             EXPECT_EQ(asked.style, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2);
         }
         m_view.reset();
@@ -636,6 +598,91 @@ TEST_F(KeyEditing, TypedTextIsSavedAndReadBack) {
                   nullptr)
             << at;
     }
+}
+
+// The walks over the lines: which line a y falls on, the lines above a line, and the amount
+// dialog's moves to the next and previous line.
+TEST_F(KeyEditing, WalkingTheLines) {
+    DesignBuilder blanks;
+    blanks.Text({ChunkSpec::Head(0, 0), ChunkSpec::Literal("abcdefgh")})
+        .Text({ChunkSpec::Head(0, 0), ChunkSpec::Literal("abcdefgh")})
+        .Blank()
+        .Blank();
+    OpenShown(blanks);
+    const int top2 = LineAt(2)->GetTop();
+    const int top4 = LineAt(4)->GetTop();
+    const int bottom = top4 + LineAt(4)->Height(window());
+    ASSERT_GT(top2, 0);
+    const std::pair<int, int> atY[] = {{0, 1},        {1, 1},        {top2, 1},
+                                       {top2 + 1, 2}, {top4 + 1, 4}, {bottom + 50, 4}};
+    for (const auto& [y, count] : atY) {
+        const DesignWindow::LineAtY found = window().FindLineAtY(y);
+        EXPECT_EQ(found.count, count) << y;
+        EXPECT_EQ(found.line->get(), LineAt(count)) << y;
+    }
+    EXPECT_FALSE(window().IsBelowLastLine(bottom));
+    EXPECT_TRUE(window().IsBelowLastLine(bottom + 1));
+
+    // Down keeps the caret's x: the same place on a line of the same text.
+    Run({key(VK_HOME), key(VK_RIGHT), key(VK_RIGHT), key(VK_RIGHT), key(VK_DOWN)});
+    EXPECT_EQ(window().GetLineNumber(), 2);
+    EXPECT_EQ(window().GetCaretPosition(), 3);
+    EXPECT_EQ(view().CaretDocumentPos(), QPoint(LineAt(2)->PositionX(window(), 3), LineAt(2)->GetTop()));
+    m_view.reset();
+    Close(m_window);
+    m_window = nullptr;
+
+    // Up from the third column of a column line: the nearest caret stop of the text above.
+    DesignBuilder columns;
+    columns.Text({ChunkSpec::Head(3, 4000), ChunkSpec::Literal("abcdefghij")})
+        .Column({{"ATITLE", 0, 2500}, {"ACRACT", 3000, 1400}, {"ACRBAL", 4500, 1400}})
+        .Blank();
+    OpenShown(columns);
+    Run({key(VK_DOWN), key(VK_END)});
+    ASSERT_EQ(window().GetCaretPosition(), 2);
+    const int x = view().CaretDocumentPos().x();
+    Run({key(VK_UP)});
+    Instr* text = LineAt(1);
+    const int p = window().GetCaretPosition();
+    ASSERT_GT(p, 0);
+    ASSERT_LT(p, text->LastPosition());
+    auto distance = [&](int position) { return std::abs(text->PositionX(window(), position) - x); };
+    EXPECT_LE(distance(p), distance(p - 1));
+    EXPECT_LT(distance(p), distance(p + 1));
+    m_view.reset();
+    Close(m_window);
+    m_window = nullptr;
+
+    DesignBuilder design = edit_design();
+    OpenShown(design);
+    auto* firstColumn = dynamic_cast<ColumnInstr*>(LineAt(1));
+    auto* secondColumn = dynamic_cast<ColumnInstr*>(LineAt(3));
+    auto& lines = window().GetModel()->GetLines();
+    EXPECT_EQ(window().FindGoverningColumn(lines.begin()), nullptr);
+    EXPECT_EQ(window().FindGoverningColumn(std::next(lines.begin(), 2)), firstColumn);
+    EXPECT_EQ(window().FindGoverningColumn(std::next(lines.begin(), 3)), secondColumn);
+    EXPECT_EQ(window().FindGoverningColumn(std::prev(lines.end())), secondColumn);
+    EXPECT_EQ(window().FindAmountOrTotalAbove(0), nullptr);
+    EXPECT_EQ(window().FindAmountOrTotalAbove(LineAt(6)->GetTop() + 1), LineAt(5));
+
+    // The amount dialog's moves: current and anchor move together.
+    EXPECT_TRUE(window().NextLineIsAmount());
+    EXPECT_FALSE(window().PreviousLineIsAmount());
+    window().SelectNextLine();
+    EXPECT_EQ(window().GetLineNumber(), 2);
+    EXPECT_EQ(window().GetAnchor(), window().GetCurrent());
+    EXPECT_FALSE(window().NextLineIsAmount());
+    window().SelectNextLine();
+    window().SelectNextLine();
+    EXPECT_FALSE(window().PreviousLineIsAmount()); // line 3 is a column line
+    EXPECT_TRUE(window().NextLineIsAmount());
+    window().SelectNextLine();
+    EXPECT_TRUE(window().PreviousLineIsAmount());
+    window().SelectPreviousLine();
+    EXPECT_EQ(window().GetLineNumber(), 4);
+    EXPECT_EQ(window().CurrentLine(), LineAt(4));
+    EXPECT_EQ(window().GetAnchor(), window().GetCurrent());
+    CheckInvariants();
 }
 
 } // namespace
