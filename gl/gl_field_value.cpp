@@ -68,10 +68,10 @@ public:
           m_thirteen(period.thirteen_periods), m_valid(valid) {}
 
     double dispatch(const std::string& code, int r) {
-        if (is_balance_currency_field(code)) {
+        switch (currency_family(code)) {
+        case CurrencyFamily::Balance:
             return balance_family(code, r);
-        }
-        if (is_derived_currency_field(code)) {
+        case CurrencyFamily::Derived:
             if (auto v = accrual_derived(code, r)) {
                 return *v;
             }
@@ -79,15 +79,14 @@ public:
                 return *v;
             }
             return invalid();
-        }
-        if (is_budget_currency_field(code)) {
+        case CurrencyFamily::Budget:
             return budget_value(code, r);
-        }
-        if (is_budget_derived_field(code)) {
+        case CurrencyFamily::BudgetDerived:
             return budget_derived(code, r);
-        }
-        if (is_monthly_field(code)) {
+        case CurrencyFamily::Monthly:
             return monthly(code, r);
+        case CurrencyFamily::None:
+            break;
         }
         return invalid();
     }

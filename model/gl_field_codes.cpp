@@ -1,9 +1,10 @@
 #include "model/gl_field_codes.h"
 
+#include <deque>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -236,66 +237,76 @@ bool is_field_uses_budget(const std::string& code) {
 
 namespace {
 
-// Every code of `family` as text: the numbered runs written out for each of their periods.
-void add_codes(std::span<const CodeRun> family, std::unordered_set<std::string_view>& codes,
-               std::vector<std::string>& texts) {
-    for (const CodeRun& run : family) {
-        if (run.first == 0) {
-            codes.insert(run.head);
-            continue;
-        }
-        for (int n = run.first; n <= run.last; ++n) {
-            texts.push_back(std::string(run.head) + std::to_string(n) + std::string(run.tail));
-        }
-    }
-}
-
-// The currency codes as two sets, made once: the whole codes, and the bases a history code may have
-// before its "#". Asked for every value of every printed line, so one lookup replaces walking the
-// families code by code.
+// The currency codes and their families, made once: whole codes in one map, the bases a history
+// code has before its "#" in the other. Asked for every value of every printed line, so one lookup
+// replaces walking the families code by code. Filled in the order of CurrencyFamily, the first
+// family of a code kept.
 struct CurrencyCodes {
     CurrencyCodes() {
-        texts.reserve(400);
-        for (std::span<const CodeRun> family :
-             {std::span<const CodeRun>(kBudgets), std::span<const CodeRun>(kBudgetDerived),
-              std::span<const CodeRun>(kDerived), std::span<const CodeRun>(kAccrualBalances),
-              std::span<const CodeRun>(kCashBalances), std::span<const CodeRun>(kAccrualDebits),
-              std::span<const CodeRun>(kCashDebits)}) {
-            add_codes(family, whole, texts);
+        struct Source {
+            CurrencyFamily family;
+            std::span<const CodeRun> runs;
+            bool history;
+        };
+        const Source sources[] = {
+            {CurrencyFamily::Balance, kAccrualBalances, false},
+            {CurrencyFamily::Balance, kCashBalances, false},
+            {CurrencyFamily::Balance, kAccrualDebits, false},
+            {CurrencyFamily::Balance, kCashDebits, false},
+            {CurrencyFamily::Balance, kAccrualNetHistory, true},
+            {CurrencyFamily::Balance, kCashNetHistory, true},
+            {CurrencyFamily::Balance, kAccrualDebitHistory, true},
+            {CurrencyFamily::Balance, kCashDebitHistory, true},
+            {CurrencyFamily::Derived, kDerived, false},
+            {CurrencyFamily::Budget, kBudgets, false},
+            {CurrencyFamily::BudgetDerived, kBudgetDerived, false},
+        };
+        for (const Source& source : sources) {
+            auto& codes = source.history ? historyBases : whole;
+            for (const CodeRun& run : source.runs) {
+                if (run.first == 0) {
+                    codes.emplace(run.head, source.family);
+                    continue;
+                }
+                for (int n = run.first; n <= run.last; ++n) {
+                    codes.emplace(Keep(std::string(run.head) + std::to_string(n) + std::string(run.tail)),
+                                  source.family);
+                }
+            }
         }
         for (std::string_view ending :
              {kMonthlyAccrualCurrentYear, kMonthlyCashCurrentYear, kMonthlyAccrualForecast,
               kMonthlyCashForecast, kMonthlyAccrualPriorYear, kMonthlyCashPriorYear}) {
             for (int n = 1; n <= 13; ++n) {
-                texts.push_back("ZVP" + std::to_string(n) + std::string(ending));
+                whole.emplace(Keep("ZVP" + std::to_string(n) + std::string(ending)), CurrencyFamily::Monthly);
             }
         }
-        const std::size_t wholeTexts = texts.size();
-        for (std::span<const CodeRun> family :
-             {std::span<const CodeRun>(kAccrualNetHistory), std::span<const CodeRun>(kCashNetHistory),
-              std::span<const CodeRun>(kAccrualDebitHistory), std::span<const CodeRun>(kCashDebitHistory)}) {
-            add_codes(family, historyBases, texts);
-        }
-        // The texts are all made: views of them stay valid from here on.
-        for (std::size_t i = 0; i < texts.size(); ++i) {
-            (i < wholeTexts ? whole : historyBases).insert(texts[i]);
-        }
     }
-    std::vector<std::string> texts;
-    std::unordered_set<std::string_view> whole;
-    std::unordered_set<std::string_view> historyBases;
+    // A deque keeps its elements in place as it grows: the maps' views of them stay valid.
+    std::string_view Keep(std::string text) { return texts.emplace_back(std::move(text)); }
+
+    std::deque<std::string> texts;
+    std::unordered_map<std::string_view, CurrencyFamily> whole;
+    std::unordered_map<std::string_view, CurrencyFamily> historyBases;
 };
 
 } // namespace
 
-bool is_currency_field(const std::string& code) {
+CurrencyFamily currency_family(const std::string& code) {
     static const CurrencyCodes codes;
-    if (codes.whole.contains(code)) {
-        return true;
+    if (auto it = codes.whole.find(code); it != codes.whole.end()) {
+        return it->second;
     }
     const std::size_t hash = code.find('#');
-    return hash != std::string::npos && hash != 0 &&
-           codes.historyBases.contains(std::string_view(code).substr(0, hash));
+    if (hash == std::string::npos || hash == 0) {
+        return CurrencyFamily::None;
+    }
+    auto it = codes.historyBases.find(std::string_view(code).substr(0, hash));
+    return it != codes.historyBases.end() ? it->second : CurrencyFamily::None;
+}
+
+bool is_currency_field(const std::string& code) {
+    return currency_family(code) != CurrencyFamily::None;
 }
 
 short translate_monthly_field_to_period(const std::string& code) {

@@ -47,5 +47,11 @@ bool is_monthly_field(const std::string& code);
 bool is_field_uses_budget(const std::string& code);
 bool is_currency_field(const std::string& code);
 
+// The family of a currency code as the value readers tell them apart, the first that takes it in
+// this order: balance (history codes included), derived, budget, budget-derived, monthly. None for
+// a code that is no currency code.
+enum class CurrencyFamily : short { None, Balance, Derived, Budget, BudgetDerived, Monthly };
+CurrencyFamily currency_family(const std::string& code);
+
 // The period 1 to 13 of a monthly code ("ZVP7FC" gives 7); 0 for any other code.
 short translate_monthly_field_to_period(const std::string& code);

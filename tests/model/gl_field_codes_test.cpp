@@ -106,9 +106,9 @@ TEST(GlFieldCodes, PredicatesAcceptTheirFamiliesAndNothingElse) {
     }
 }
 
-// The currency check answers from its own table of codes: it must agree with the families it is
-// made of on every head, period number (with the near misses 0, 00, 01 and past the last) and
-// ending, with and without a history suffix.
+// The currency check and the family of a code answer from their own table of codes: they must
+// agree with the families it is made of on every head, period number (with the near misses 0, 00, 01 and past
+// the last) and ending, with and without a history suffix.
 TEST(GlFieldCodes, CurrencyCheckAgreesWithItsFamilies) {
     const std::vector<std::string> heads = {
         "ACRBAL", "ABALY",  "AFP",    "AP",     "AY",    "AYP",   "ACCRBAL", "ACBALY", "ACBLY",  "ACFP",
@@ -124,6 +124,22 @@ TEST(GlFieldCodes, CurrencyCheckAgreesWithItsFamilies) {
         return is_budget_field(code) || is_derived_currency_field(code) || is_balance_currency_field(code) ||
                is_monthly_field(code);
     };
+    // The family the value readers took by asking the predicates in turn.
+    auto first_family = [](const std::string& code) {
+        if (is_balance_currency_field(code)) {
+            return CurrencyFamily::Balance;
+        }
+        if (is_derived_currency_field(code)) {
+            return CurrencyFamily::Derived;
+        }
+        if (is_budget_currency_field(code)) {
+            return CurrencyFamily::Budget;
+        }
+        if (is_budget_derived_field(code)) {
+            return CurrencyFamily::BudgetDerived;
+        }
+        return is_monthly_field(code) ? CurrencyFamily::Monthly : CurrencyFamily::None;
+    };
     int accepted = 0;
     for (const std::string& head : heads) {
         for (const std::string& number : numbers) {
@@ -132,6 +148,7 @@ TEST(GlFieldCodes, CurrencyCheckAgreesWithItsFamilies) {
                     std::string code = head;
                     code.append(number).append(tail).append(history);
                     EXPECT_EQ(is_currency_field(code), families(code)) << code;
+                    EXPECT_EQ(currency_family(code), first_family(code)) << code;
                     accepted += families(code) ? 1 : 0;
                 }
             }
