@@ -15,6 +15,7 @@
 #include "editor/design_font_dlg.h"
 #include "editor/design_fonts.h"
 #include "editor/design_window.h"
+#include "editor/header_footer_window.h"
 #include "editor_fixture.h"
 #include "model/io_font_class.h"
 #include "platform/print/font_chooser.h"
@@ -280,6 +281,8 @@ protected:
     ChangeDesignFontTest() {
         EXPECT_EQ(DesignBuilder()
                       .Blank()
+                      .Header()
+                      .Text({ChunkSpec::Head(0, 1000), ChunkSpec::Literal("Balance sheet")})
                       .Footer()
                       .Text({ChunkSpec::Head(0, 2500), ChunkSpec::Literal("Page ")})
                       .Write("Fonts"),
@@ -370,6 +373,37 @@ TEST_F(ChangeDesignFontTest, YesScalesEveryLineByTheWidthRatio) {
     EXPECT_TRUE(m_window->IsModified());
     EXPECT_EQ(m_window->GetTitle(), "Fonts*");
     // The footer is not open: its records keep their positions.
+    EXPECT_EQ(FooterBytes(), m_footerBytes);
+}
+
+// An open header scales its lines with its own window and is laid out in the new font; the closed
+// footer keeps its records.
+TEST_F(ChangeDesignFontTest, YesScalesAnOpenHeaderWithItsOwnWindow) {
+    m_window->OpenHeader();
+    HeaderFooterWindow* header = m_window->GetHeaderWindow();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->GetModel(), nullptr);
+    header->GetModel()->GetLines().push_back(std::make_unique<ScaleRecorder>(m_calls));
+    header->Layout();
+    const int headerHeight = header->GetLineHeight();
+
+    const QFont wide(QStringLiteral("Arial"), 20);
+    const short expected = platform::print::font_for_qfont(wide, m_original);
+    Choose(wide);
+    m_boxes.answer(IDYES);
+    m_window->ChangeDesignFont();
+    const double ratio = font_width_ratio(expected, m_original, xpf_font_default(0));
+    ASSERT_EQ(m_calls.size(), 3U);
+    EXPECT_EQ(m_calls[0].window, m_window);
+    EXPECT_EQ(m_calls[1].window, m_window);
+    EXPECT_EQ(m_calls[2].window, header);
+    for (const ScaleCall& call : m_calls) {
+        EXPECT_DOUBLE_EQ(call.factor, ratio);
+    }
+    EXPECT_EQ(header->DesignFontNumber(), expected);
+    EXPECT_GT(header->GetLineHeight(), headerHeight);
+    EXPECT_EQ(header->GetLineHeight(), m_window->GetLineHeight());
+    EXPECT_TRUE(m_window->IsModified());
     EXPECT_EQ(FooterBytes(), m_footerBytes);
 }
 
