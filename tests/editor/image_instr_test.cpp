@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "app/design_operations.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
 #include "editor/image_instr.h"
@@ -459,6 +460,22 @@ TEST_F(ImageOptionsRun, APlacedAndSizedPictureSurvivesASave) {
     EXPECT_TRUE(record->GetIsUnderlay());
     ASSERT_NE(record->GetBitmap(), nullptr);
     EXPECT_EQ(record->GetBitmap()->StoredData(), FileBytes(path));
+}
+
+// Design > Instruction Options on an image line opens Image Options on it.
+TEST_F(ImageOptionsRun, InstructionOptionsOpensImageOptionsOnTheCurrentLine) {
+    DesignWindow* window = OpenSized(true);
+    ASSERT_EQ(window->CurrentLine(), &Line(window));
+    testsupport::ModalRun run([&](kvDialog& d) {
+        EXPECT_EQ(d.GetWindowText(), "Image Options");
+        click(d, Dlg::kIdRight);
+        click(d, IDOK);
+    });
+    design_operations().InstructionOptions(*window);
+    EXPECT_EQ(run.runs(), 1);
+    EXPECT_EQ(Line(window).Record()->GetJust(), ImageRight);
+    EXPECT_EQ(Line(window).StartX(*window), 816 - 192);
+    EXPECT_TRUE(window->IsModified());
 }
 
 } // namespace
