@@ -5,6 +5,7 @@
 
 #include "editor/cell_slots.h"
 #include "editor/design_model.h"
+#include "editor/design_view.h"
 #include "editor/instr.h"
 #include "model/io_amount_instr_class.h"
 
@@ -43,7 +44,35 @@ public:
     AmountInstr(const AmountInstr& other);
     ~AmountInstr() override;
 
+    // Each cell's sample under its column, or the placeholder text without a governing column.
+    void Draw(DesignWindow& window, int lineHeight) override;
+    // The line's own font's line height, else the governing column's row height (the window's line
+    // height without one), plus 1.
+    int Height(DesignWindow& window) override;
+    // The governing column's right edge; without one, the end of the placeholder text.
+    int RightEdgeX(DesignWindow& window) override;
+    int EndX(DesignWindow& window) override { return RightEdgeX(window); }
+    int CaretX(DesignWindow& window) override;
+    // 0 for position 0, else the right edge.
+    int PositionX(DesignWindow& window, int position) override;
+    // 1 right of the middle of the line, else 0.
+    int HitTest(DesignWindow& window, int x) override;
     int LastPosition() override { return 1; }
+    // Seam: runs the Amount Options dialog, which comes with the issue of that dialog; until then
+    // nothing opens. The answer is always 1: the dialog stores and redraws by itself.
+    int Options(DesignView* view) override;
+    // Fills cell `cell`'s band and draws its text again with a contribution mark of `add` and
+    // `percent` (when the window is assigning to a cell); nothing for a cell the line lacks.
+    void DrawCell(int cell, bool add, double percent, DesignWindow& window) override;
+    // The column's width in pixels; 0 out of range.
+    int CellWidth(int cell, DesignWindow& window) override;
+    void ToggleFontChar(std::uint16_t characteristic, DesignWindow& window) override;
+    bool IsBold(const DesignWindow& window) const override;
+    bool IsItalic(const DesignWindow& window) const override;
+    bool IsUnderline(const DesignWindow& window) const override;
+    // The title position and every cell's indent become their products with `factor`, truncated
+    // and kept within their fields' ranges.
+    void Scale(double factor, DesignWindow& window) override;
     int Kind() const override { return kAmount; }
     std::string TypeWord() const override { return " amount"; }
     // Takes the record over; the replaced record's cell list is emptied (the slots keep their cells)
@@ -79,6 +108,20 @@ public:
     int SlotCount() const { return m_slots.Count(); }
     // The cell of slot `index`; none out of range.
     IOAmountCellClass* SlotCell(int index) const { return m_slots.CellAt(index); }
+
+    // The text drawn without a governing column.
+    static constexpr const char* kPlaceholder = "Amount instruction ????????????????????????????";
+    // The colour of the samples, the placeholder and the frames of overridden cells.
+    static constexpr COLORREF kSampleColour = RGB(0, 100, 0);
+
+    // Selects the font cell `cell` is drawn in: the line's own font, else the column's font (the
+    // design's for a column without one) with the line's characteristics.
+    void SelectCellFont(DesignWindow& window, int cell);
+    // The offset from the line's top of the baseline every cell of the line shares.
+    int Baseline(DesignWindow& window);
+    // Draws cell `cell`'s text under `column`, with its text top at `y`; an overridden cell is framed.
+    void DrawCellText(const IOColumnDefClass& column, bool showMarks, bool add, double percent, int y,
+                      int cell, DesignWindow& window, int top);
 
 private:
     std::vector<std::unique_ptr<IOAmountCellClass>>* RecordCells() const {

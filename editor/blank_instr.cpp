@@ -1,5 +1,6 @@
 #include "editor/blank_instr.h"
 
+#include "editor/blank_options.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
 #include "editor/record_cast.h"
@@ -46,4 +47,24 @@ int BlankInstr::PositionX(DesignWindow& window, int /*position*/) {
         return 0;
     }
     return view->ToPixels(static_cast<int>(m_clickPosition));
+}
+
+int BlankInstr::Options(DesignView* view) {
+    DesignWindow* window = view != nullptr ? view->GetDesignWindow() : nullptr;
+    if (window == nullptr || !m_record) {
+        return 1;
+    }
+    const short before = m_record->GetFontSize();
+    BlankOptions dialog(view, this, window);
+    if (dialog.DoModal() != IDOK) {
+        return 1;
+    }
+    if (m_record->GetFontSize() != before) {
+        LineHeight(*window);
+        window->SetModified();
+        window->RelayoutFromCurrent();
+        window->RedrawColumnBlock();
+        window->InvalidateFromCurrent();
+    }
+    return 0;
 }

@@ -22,6 +22,9 @@ public:
     int PositionX(DesignWindow& window, int position) override;
     // Measures the height at the line's own point size into the cache (0 for point size 0).
     void LineHeight(DesignWindow& window);
+    // Runs Blank Options; a new size is measured, marks the design modified and moves the lines
+    // below. 1 when cancelled, else 0.
+    int Options(DesignView* view) override;
     void SetIOInstr(std::unique_ptr<IOInstrClass> record) override;
     IOInstrClass* GetIOInstr() const override { return m_record.get(); }
     IOInstrClass* DetachIOInstr() override { return m_record.release(); }

@@ -225,6 +225,16 @@ public:
     // current column line at or after `index` up (`added`) or down, dropping those at a removed one.
     void NotifyTotalsOfColumnChange(int index, bool added);
 
+    // --- Contributions to the total under the caret (design_window_contributions.cpp), asked by
+    // the drawing of amount and total lines. Each answers false when the current line is no total.
+    // Whether `line` contributes to the current total as a whole line; its add flag and share.
+    bool IsLineContributorOfCurrentTotal(const Instr* line, bool& add, double& percent) const;
+    // Whether cell `cell` of `line` is linked to the total's cell at the caret position.
+    bool IsCellContributorOfCurrentTotal(const Instr* line, int cell, bool& add, double& percent) const;
+    // Whether the current total's cell `cell` has cell links.
+    bool CurrentTotalCellHasLinks(int cell) const;
+    // --- end of contributions ---
+
     // --- The document shell: header and footer windows, activation, entity comparison ---
     // Opens the design's header (footer) window, titled after the design with " -- Header"
     // (" -- Footer") and showing the design record's header (footer) list; when it is open already

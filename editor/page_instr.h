@@ -12,7 +12,15 @@ public:
     PageInstr(const PageInstr& other);
     ~PageInstr() override;
 
+    // The dotted line across the page at mid height, under the caption "Page Break".
+    void Draw(DesignWindow& window, int lineHeight) override;
+    // The window's line height plus 2.
+    int Height(DesignWindow& window) override;
+    // The page width less 1.
+    int RightEdgeX(DesignWindow& window) override;
     int LastPosition() override { return 1; }
+    // Runs Page Break Options: 0 on OK, 1 on Cancel.
+    int Options(DesignView* view) override;
     int Kind() const override { return kPage; }
     std::string TypeWord() const override { return " page break"; }
     void SetIOInstr(std::unique_ptr<IOInstrClass> record) override;

@@ -246,7 +246,9 @@ TEST_F(KeyEditing, KeyScriptsEditTheLinesAndMoveTheCaretAndTheSelection) {
     Lines retyped = e;
     retyped[6] = "T[3@2000]B";
     Lines inserted = e;
-    inserted.insert(inserted.begin() + 3, "B");
+    // The caret came down to the amount line's second stop, its right edge, which the new blank
+    // line remembers.
+    inserted.insert(inserted.begin() + 3, "B@4395");
     const Lines columnGone{"C2", "A(1,2)", "B", "A(1,2)", "A(1,2)", "T[0@0]Net", "T[3@2000]A", "P", "B", "B"};
     const std::vector<Step> toLine7 = times(6, key(VK_DOWN));
     const std::vector<Step> selectFrom2 = {key(VK_DOWN), shifted(VK_DOWN), shifted(VK_DOWN),
@@ -323,8 +325,8 @@ TEST_F(KeyEditing, RefusedKeysBeepOnceAndChangeNothing) {
         {"Shift+Down with the anchor on the last line", toClosing, {shifted(VK_DOWN)}, false},
         {"a second Ctrl+Home", {key(VK_DOWN), ctrl(VK_HOME)}, {ctrl(VK_HOME)}, false},
         {"a second Ctrl+End", toClosing, {ctrl(VK_END)}, false},
-        {"Enter inside a text line", times(5, key(VK_DOWN)) + std::vector<Step>{key(VK_RIGHT)}, enter(),
-         true},
+        {"Enter inside a text line", times(5, key(VK_DOWN)) + std::vector<Step>{key(VK_HOME), key(VK_RIGHT)},
+         enter(), true},
         {"a letter on a page-break line", times(7, key(VK_DOWN)), {chr('x')}, false},
     };
     for (const Case& c : cases) {
