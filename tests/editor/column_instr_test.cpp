@@ -807,4 +807,35 @@ TEST_F(ColumnInstrTest, TheFontCommandsToggleTheCaretColumn) {
     EXPECT_TRUE(window->IsModified());
 }
 
+// The keys as the user presses them on a column line.
+TEST_F(ColumnInstrTest, UpFindsTheNearestColumnAboveAndDeleteRemovesTheCaretColumn) {
+    DesignBuilder design;
+    // Above: [0, 144], [336, 432], [480, 576] pixels; the line below has [96, 192], [240, 336],
+    // [384, 480].
+    design.Column({{"ATITLE", 0, 1500}, {"ACRBAL", 3500, 1000}, {"ACRBUD", 5000, 1000}})
+        .Column(kSpacedColumns)
+        .Blank();
+    DesignWindow* window = OpenBuilt(design);
+    ASSERT_NE(window, nullptr);
+    MakeCurrent(window, 1, 2);
+    window->OnKeyDown(VK_UP, false, false);
+    EXPECT_EQ(window->CurrentLine(), ColumnLine(window, 0));
+    EXPECT_EQ(window->GetCaretPosition(), 1); // x 384 lies in the second column above
+    window->OnKeyDown(VK_DOWN, false, false);
+    EXPECT_EQ(window->CurrentLine(), ColumnLine(window, 1));
+    EXPECT_EQ(window->GetCaretPosition(), 1); // x 336 is the right edge of the second column
+
+    // Delete on the last column asks, takes it away and moves the caret onto the new last column.
+    ColumnInstr& line = *ColumnLine(window, 1);
+    window->SetCaretPosition(2);
+    m_boxes.answer(IDYES);
+    window->OnKeyDown(VK_DELETE, false, false);
+    ASSERT_EQ(m_boxes.asked().size(), 1U);
+    EXPECT_EQ(m_boxes.lastText(), "Are you sure you want to delete this column?");
+    EXPECT_EQ(line.ColumnCount(), 2);
+    EXPECT_EQ(window->GetCaretPosition(), 1);
+    EXPECT_TRUE(window->IsModified());
+    EXPECT_EQ(window->GetView()->CaretDocumentPos().x(), 240);
+}
+
 } // namespace
