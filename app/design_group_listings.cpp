@@ -1,7 +1,6 @@
 #include "app/design_group_listings.h"
 
 #include <array>
-#include <filesystem>
 #include <utility>
 
 #include "app/design_group_bodies.h"
@@ -11,6 +10,7 @@
 #include "gl/glm_data_file.h"
 #include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
+#include "platform/core/file_names.h"
 #include "platform/core/kv_task.h"
 #include "platform/core/message_box.h"
 #include "platform/core/options.h"
@@ -78,18 +78,6 @@ void save_name_record(unsigned short commandId, short record, const std::string&
     xm_put_options(commandId, buffer.data(), kNameSize, record, kTextFlag);
 }
 
-// Whether the chooser's folder is the folder of the file type: the same folder once both are made
-// absolute and resolved, letter case included.
-bool same_folder(const std::string& chosen, const std::string& folder) {
-    std::error_code error;
-    const std::filesystem::path a = std::filesystem::weakly_canonical(chosen, error);
-    if (error) {
-        return false;
-    }
-    const std::filesystem::path b = std::filesystem::weakly_canonical(folder, error);
-    return !error && a == b;
-}
-
 // Lets the user choose one file of `type`; false when the user cancelled. A chosen file outside
 // the type's folder is refused with a message and leaves `chosen` empty.
 struct Chooser {
@@ -108,7 +96,7 @@ bool choose_file(const Chooser& chooser, const std::string& initialName, bool fo
     if (choice.status != 0) {
         return false;
     }
-    if (!same_folder(choice.folder, folder)) {
+    if (!platform::sameFolder(choice.folder, folder)) {
         AfxMessageBox(notDataFolder
                           ? "The selected file must be in the directory specified in File Locations."
                           : "The selected file must be in the current folder.",

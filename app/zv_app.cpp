@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/design_commands.h"
+#include "app/design_files.h"
 #include "app/edit_commands.h"
 #include "app/file_commands.h"
 #include "app/file_create_designs_task.h"
@@ -139,6 +140,8 @@ void CZVApp::RegisterCommands() {
     NewCommand<FileSave>();
     NewCommand<FileSaveAs>();
     NewCommand<FileDeleteDesignTask>();
+    // The listings choose their design or group with the design file commands' chooser.
+    install_listing_file_chooser();
     NewCommand<FilePrintStatementsTask>();
     NewCommand<FilePrintStatementDesignsTask>();
     NewCommand<FilePrintStatementGroupsTask>();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 
+#include "app/design_files.h"
 #include "editor/design_window.h"
 #include "editor/header_footer_window.h"
 #include "editor/instr.h"
@@ -101,9 +102,12 @@ bool DesignFrame::QuerySaveChanges() {
     if (answer == IDCANCEL) {
         return true;
     }
-    // Seam: Yes saves the design through the design file commands (save_active_design), which are
-    // not built yet: nothing is saved and the frame may close.
-    return false;
+    if (answer != IDYES) {
+        return false;
+    }
+    // Yes saves the design as File > Save does, for this frame. A save that fails or that the user
+    // cancels counts as Cancel, so that the frame stays open with its changes.
+    return !save_design_frame(this);
 }
 
 void DesignFrame::closeEvent(QCloseEvent* event) {

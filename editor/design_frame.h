@@ -36,7 +36,9 @@ public:
 
     // Asks whether the changes of a modified design are to be saved: "Do you want to save changes
     // to <name>?" (a design without a name is called by the frame's window text without its final
-    // "*"), Yes, No and Cancel. True only when the user cancelled; an unmodified design is not asked.
+    // "*"), Yes, No and Cancel. Yes saves the design (a header or footer frame: its parent design).
+    // True when the user cancelled, and when a Yes did not save (the write failed or the Save As
+    // was cancelled); an unmodified design is not asked.
     bool QuerySaveChanges();
 
     // Assign-totals mode: on, the add switch is set, the percent switch cleared and the tool bar

@@ -11,6 +11,8 @@
 // presenter the program installs (platform/ui/file_chooser_qt.h). A process with no presenter
 // behaves as unattended, so nothing ever waits for a user who is not there.
 
+class QFileDialog;
+
 namespace platform {
 
 enum class ChooserKind {
@@ -27,11 +29,14 @@ struct ChooserRequest {
     ChooserKind kind = ChooserKind::Folder;
     std::string title;
     std::string folder;      // where the chooser starts; empty: the working folder
-    std::string name;        // the file name offered (SaveFile)
+    std::string name;        // the file name offered first (a file chooser); empty: none
     std::string extension;   // files of this extension only, without the dot ("ZVD"), or of several
                              // separated by ';' ("BMP;PNG"); empty: all
     std::string description; // what those files are ("Statement design")
     std::string acceptText;  // the text of the accept button; empty: the chooser's own
+    // Called with the chooser's dialog when it is first shown, so that its caller may adjust its
+    // controls; a chooser answered without a window (a test's hook) never calls it.
+    std::function<void(QFileDialog&)> onShown;
 };
 
 struct ChooserAnswer {

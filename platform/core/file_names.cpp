@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
+#include <filesystem>
 #include <fnmatch.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -217,6 +218,36 @@ bool deleteFile(const std::string& path) {
     }
     setIoStatus(kIoOk);
     return true;
+}
+
+namespace {
+
+// A folder made absolute and resolved, without a trailing separator; nothing when it cannot be.
+std::optional<std::filesystem::path> resolvedFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(folder, error);
+    if (error) {
+        return std::nullopt;
+    }
+    path = std::filesystem::weakly_canonical(path, error).lexically_normal();
+    if (error) {
+        return std::nullopt;
+    }
+    if (!path.has_filename() && path.has_relative_path()) {
+        path = path.parent_path();
+    }
+    return path;
+}
+
+} // namespace
+
+bool sameFolder(const std::string& a, const std::string& b) {
+    if (a.empty() || b.empty()) {
+        return false;
+    }
+    const std::optional<std::filesystem::path> first = resolvedFolder(a);
+    const std::optional<std::filesystem::path> second = resolvedFolder(b);
+    return first && second && *first == *second;
 }
 
 } // namespace platform

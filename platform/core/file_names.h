@@ -61,6 +61,11 @@ std::vector<std::string> listFiles(const std::string& folder, std::string_view p
 // Deletes the file `path` (case rule applied); true when it was there and is gone.
 bool deleteFile(const std::string& path);
 
+// Whether two folders are the same folder: equal once made absolute and resolved (links, "." and
+// ".."), letter case included, since folders differing only in case are different folders here.
+// False when either cannot be resolved.
+bool sameFolder(const std::string& a, const std::string& b);
+
 } // namespace platform
 
 // The framework's directory listing: x_dir_open takes a pattern "folder/*.ZVD" (a pattern without a

@@ -1,7 +1,9 @@
 #include "platform/ui/file_chooser_qt.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QObject>
 #include <QStringList>
 
 #include "platform/core/app_context.h"
@@ -30,39 +32,92 @@ QString anyCasePattern(const std::string& extensions) {
     return patterns.join(QLatin1Char(' '));
 }
 
+// Calls the request's onShown with the dialog the first time the dialog is shown.
+class ShownWatcher : public QObject {
+public:
+    ShownWatcher(QFileDialog& dialog, std::function<void(QFileDialog&)> onShown)
+        : QObject(&dialog), m_dialog(dialog), m_onShown(std::move(onShown)) {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &m_dialog && event->type() == QEvent::Show && m_onShown) {
+            auto onShown = std::move(m_onShown);
+            m_onShown = nullptr;
+            onShown(m_dialog);
+        }
+        return false;
+    }
+
+private:
+    QFileDialog& m_dialog;
+    std::function<void(QFileDialog&)> m_onShown;
+};
+
 ChooserAnswer present(const ChooserRequest& request) {
-    QFileDialog dialog(KVGetApp()->MainWindow(), toQt(request.title), toQt(request.folder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    std::unique_ptr<QFileDialog> dialog = makeChooserDialog(request);
+    if (dialog->exec() != QDialog::Accepted) {
+        return {};
+    }
+    return chooserAnswerOf(*dialog, request.kind);
+}
+
+} // namespace
+
+std::unique_ptr<QFileDialog> makeChooserDialog(const ChooserRequest& request) {
+    auto dialog =
+        std::make_unique<QFileDialog>(KVGetApp()->MainWindow(), toQt(request.title), toQt(request.folder));
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
     switch (request.kind) {
     case ChooserKind::Folder:
-        dialog.setFileMode(QFileDialog::Directory);
-        dialog.setOption(QFileDialog::ShowDirsOnly);
+        dialog->setFileMode(QFileDialog::Directory);
+        dialog->setOption(QFileDialog::ShowDirsOnly);
         break;
     case ChooserKind::OpenFile:
-        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        if (!request.name.empty()) {
+            dialog->selectFile(toQt(request.name));
+        }
         break;
     case ChooserKind::SaveFile:
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.selectFile(toQt(request.name));
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        // Replacing a file that exists is asked about, whoever called the chooser.
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, false);
+        // A name typed without an extension gets the (first) extension of the chooser.
+        if (const QStringList extensions =
+                toQt(request.extension).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            !extensions.isEmpty()) {
+            dialog->setDefaultSuffix(extensions.constFirst());
+        }
+        dialog->selectFile(toQt(request.name));
         break;
     }
     if (request.kind != ChooserKind::Folder && !request.extension.empty()) {
         const QString description =
             request.description.empty() ? toQt(request.extension) : toQt(request.description);
-        dialog.setNameFilter(description + QStringLiteral(" (") + anyCasePattern(request.extension) +
-                             QLatin1Char(')'));
+        dialog->setNameFilter(description + QStringLiteral(" (") + anyCasePattern(request.extension) +
+                              QLatin1Char(')'));
     }
     if (!request.acceptText.empty()) {
-        dialog.setLabelText(QFileDialog::Accept, toQt(request.acceptText));
+        dialog->setLabelText(QFileDialog::Accept, toQt(request.acceptText));
     }
+    if (request.onShown) {
+        new ShownWatcher(*dialog, request.onShown);
+    }
+    return dialog;
+}
+
+ChooserAnswer chooserAnswerOf(const QFileDialog& dialog, ChooserKind kind) {
     ChooserAnswer answer;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) {
         return answer;
     }
-    const QFileInfo chosen(dialog.selectedFiles().constFirst());
+    const QFileInfo chosen(files.constFirst());
     answer.status = kChooserChosen;
-    if (request.kind == ChooserKind::Folder) {
+    if (kind == ChooserKind::Folder) {
         answer.folder = fromQt(chosen.absoluteFilePath());
     } else {
         answer.folder = fromQt(chosen.absolutePath());
@@ -70,8 +125,6 @@ ChooserAnswer present(const ChooserRequest& request) {
     }
     return answer;
 }
-
-} // namespace
 
 ChooserAnswerer qtChooserPresenter() {
     return present;
