@@ -318,6 +318,9 @@ void TextInstr::Tab(DesignWindow& window) {
     }
     RepairCaret(window);
     const int e = m_caretElement;
+    if (CaretRun() == nullptr) {
+        return;
+    }
     if (e + 1 == static_cast<int>(m_elements.size())) {
         const int anchor = AnchorX(window, e);
         const int width = window.GetPageWidth();
@@ -539,7 +542,7 @@ void TextInstr::DeleteAtCaret(DesignWindow& window) {
     // it goes too.
     auto dropElement = [&]() {
         m_elements.erase(m_elements.begin() + e);
-        if (lastElement) {
+        if (lastElement && window.GetCaretPosition() > 0) {
             window.SetCaretPosition(window.GetCaretPosition() - 1);
         }
     };
