@@ -189,6 +189,9 @@ public:
     // closing line becomes one), or Return.
     void TypeChar(unsigned character);
     void EnterKey();
+    // Tab: on a text line its Tab; a blank line becomes a text line first (the closing line gets
+    // one above it); other lines ignore it.
+    void TabKey();
     // A blank line above the current line, which it replaces as the current line.
     void InsertBlankLine();
     void DeleteKey();

@@ -357,10 +357,48 @@ void DesignWindow::OnKeyDown(unsigned key, bool shift, bool ctrl) {
     case VK_DELETE:
         DeleteKey();
         break;
+    case VK_TAB:
+        // Ctrl+Tab is Tab; Shift+Tab does nothing.
+        if (!shift) {
+            TabKey();
+        }
+        break;
     default:
-        // Tab comes with the text lines' own editing (a new element, or a blank turned into text).
         break;
     }
+}
+
+void DesignWindow::TabKey() {
+    Instr* line = CurrentLine();
+    if (auto* text = dynamic_cast<TextInstr*>(line)) {
+        text->Tab(*this);
+        return;
+    }
+    auto* blank = dynamic_cast<BlankInstr*>(line);
+    if (blank == nullptr) {
+        return;
+    }
+    auto made = std::make_unique<TextInstr>();
+    TextInstr* text = made.get();
+    made->SetTop(blank->GetTop());
+    m_caretPosition = 0;
+    if (IsLastLine(blank)) {
+        // The closing line stays last and blank: the text line goes above it.
+        m_current = m_anchor = m_model->GetLines().insert(m_current, std::move(made));
+        RelayoutFromCurrent();
+        UpdateStatusLine();
+        InvalidateFromCurrent();
+        SetTotalHeight(m_totalHeight + text->Height(*this));
+    } else {
+        // The text line takes the blank's place, so that the current line and the anchor stay.
+        std::unique_ptr<Instr> replaced = std::exchange(*m_current, std::move(made));
+        replaced.reset();
+        // The text line is a pixel taller than a blank line: the lines below follow it.
+        RelayoutFromCurrent();
+        InvalidateFromCurrent();
+        UpdateStatusLine();
+    }
+    text->Tab(*this);
 }
 
 void DesignWindow::OnChar(unsigned character) {

@@ -604,32 +604,8 @@ void TextInstr::TypeChar(DesignWindow& window, unsigned character, std::uint16_t
 
 void TextInstr::InsertChar(DesignWindow& window, char c, std::uint16_t position) {
     auto literal = [c] { return std::make_unique<IOTextChunkClass>(std::string(1, c)); };
-    if (m_elements.empty()) {
-        Element element;
-        element.push_back(
-            position == 0 ? std::make_unique<IOTextChunkClass>(IOTextChunkClass::LeftJustified, 0)
-                          : std::make_unique<IOTextChunkClass>(IOTextChunkClass::SpecificPosition, position));
-        element.push_back(literal());
-        m_elements.push_back(std::move(element));
-        SetCaret(Location{});
-        return;
-    }
-    if (m_freeX != 0) {
-        // A click beyond the text: a new element starts at that x, in the order of the anchors.
-        DesignView* view = window.GetView();
-        const auto at = static_cast<std::uint16_t>(view != nullptr ? view->FromPixels(m_freeX) : 0);
-        int index = 0;
-        while (index < static_cast<int>(m_elements.size()) && AnchorX(window, index) <= m_freeX) {
-            ++index;
-        }
-        Element element;
-        element.push_back(std::make_unique<IOTextChunkClass>(IOTextChunkClass::SpecificPosition, at));
-        element.push_back(literal());
-        m_elements.insert(m_elements.begin() + index, std::move(element));
-        m_freeX = 0;
-        const Location start{index, 1, 0};
-        window.SetCaretPosition(PositionOf(start));
-        SetCaret(start);
+    std::unique_ptr<IOTextChunkClass> first = literal();
+    if (PlaceInNewElement(window, first, position)) {
         return;
     }
     Location at = Caret();
@@ -685,10 +661,3 @@ void TextInstr::Enter(DesignWindow& window) {
     window.InvalidateFromCurrent();
     window.MoveToLine(3);
 }
-
-// --- The editing that comes with the text lines' own issue ---------------------------------------
-
-void TextInstr::Backspace(DesignWindow& /*window*/) {}
-void TextInstr::DeleteAtCaret(DesignWindow& /*window*/) {}
-void TextInstr::Tab(DesignWindow& /*window*/) {}
-void TextInstr::SplitElement(DesignWindow& /*window*/) {}

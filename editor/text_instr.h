@@ -88,12 +88,47 @@ public:
     bool IsCaretAtElementStart() const;
     bool IsCaretAtElementEnd() const;
 
-    // The editing of Backspace, Delete, Tab and Split Text within the line comes with the text
-    // lines' own editing; until then these leave the line as it is.
+    // --- Editing within the line (text_instr_edit.cpp) ---
+    // Inserts a field chunk at the caret and takes it over; `position` places the first element of a
+    // line that has none, as for TypeChar. The caret ends after the field.
+    void InsertField(std::unique_ptr<IOTextChunkClass> field, DesignWindow& window, std::uint16_t position);
+    // Backspace (the window calls it with its caret index above 0 and more than one position in
+    // the line) and Delete: what lies before (after) the caret goes; runs that come to touch are
+    // merged when both are literal.
     void Backspace(DesignWindow& window);
     void DeleteAtCaret(DesignWindow& window);
+    // The text after the caret moves to the next element, or to a new centred or right-justified
+    // element when the caret's element is the last one; beeps when that element is anchored at the
+    // page's right edge or beyond.
     void Tab(DesignWindow& window);
+    // Split Text: the caret's element becomes two at the caret, each text staying where it stands.
+    // Refused at the start or the end of the element.
     void SplitElement(DesignWindow& window);
+    // The runs after the caret, taken out of the caret's element, which keeps what lies before it;
+    // an empty literal run stands for nothing.
+    std::vector<std::unique_ptr<IOTextChunkClass>> SplitRunsAtCaret();
+    // The Text Options result for the caret's element: a new alignment and position (thousandths of
+    // an inch, 0 for alignments 0 to 2). An element that already stands at that alignment and
+    // anchor takes the caret's element in; otherwise the caret's element moves to its new place in
+    // the element order.
+    void ApplyOptions(short alignment, std::uint16_t position, DesignWindow& window);
+    // Bold (1), underline (2) or italic (4) on the whole caret run: in its own font when it has one,
+    // else in its characteristics.
+    void ToggleFontChar(std::uint16_t characteristic, DesignWindow& window) override;
+    bool IsBold(const DesignWindow& window) const override;
+    bool IsItalic(const DesignWindow& window) const override;
+    bool IsUnderline(const DesignWindow& window) const override;
+    // Every element's position times `factor`, truncated.
+    void Scale(double factor, DesignWindow& window) override;
+    // The field of the caret's element under `x`; none when x hits a literal run or no run.
+    IOTextChunkClass* FieldAt(DesignWindow& window, int x);
+    // A double click at `x`: the Text Field dialog on the field there. Seam: the dialog comes with
+    // the Text Field and Text Options dialogs; until then nothing opens.
+    void EditFieldAt(DesignView* view, int x, DesignWindow& window);
+    // Seam: the Text Options dialog comes with the Text Field and Text Options dialogs; until then
+    // nothing opens and the result is 1 (cancelled).
+    int Options(DesignView* view) override;
+    // --- end of editing within the line ---
 
     // Geometry of element `index`, in pixels: where it sits in the element order, where its text
     // starts, and how wide the text is in the element's measuring font.
@@ -127,6 +162,19 @@ private:
     void SetCaret(const Location& location);
     Location Caret() const { return {m_caretElement, m_caretRun, m_caretOffset}; }
     bool Holds(const IOTextChunkClass* chunk) const;
+    // Editing helpers (text_instr_edit.cpp).
+    // A line without elements, or a click that hit none, gets a new element holding `run`; false
+    // (and `run` untouched) when neither holds.
+    bool PlaceInNewElement(DesignWindow& window, std::unique_ptr<IOTextChunkClass>& run,
+                           std::uint16_t position);
+    // The caret made a valid place of the line (from the window's caret index when it is not).
+    bool RepairCaret(DesignWindow& window);
+    // The anchor x that `alignment` and `position` give.
+    int AnchorFor(DesignWindow& window, short alignment, std::uint16_t position) const;
+    // Where an element anchored at `x` goes: before the first element anchored right of it.
+    int InsertIndexFor(DesignWindow& window, int x) const;
+    // The caret run, or none.
+    IOTextChunkClass* CaretRun() const;
 
     std::unique_ptr<IOTextInstrClass> m_record;
     std::vector<Element> m_elements;
