@@ -16,6 +16,7 @@
 #include "app/setup_prefix_grps_task.h"
 #include "app/setup_stmt_grps_task.h"
 #include "app/view_commands.h"
+#include "editor/acct_range_checks.h"
 #include "editor/design_window.h"
 #include "gl/glm_data_file.h"
 #include "platform/core/command_log.h"
@@ -171,6 +172,9 @@ void CZVApp::RegisterCommands() {
     NewCommand<DesignEntityComparison>(4140);
     NewCommand<SetupPrefixGrpsTask>(false);
     register_setup_stmt_grps_task(*this);
+    // The accumulator set-up's range grid checks accounts and picks fields with the design editor's
+    // checks and GL field chooser.
+    install_design_accum_range_checks();
     NewCommand<SetupAccumsTask>();
     // The folder-settings command (1160) is made by the folder-settings hook, not here.
 

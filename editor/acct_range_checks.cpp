@@ -1,7 +1,11 @@
 #include "editor/acct_range_checks.h"
 
+#include <QApplication>
+
+#include "app/setup_accum_dlg.h"
 #include "editor/acct_range_grid.h"
 #include "editor/acct_validators.h"
+#include "editor/column_field_dlg.h"
 
 int AcctRangeAccountChecks::CheckAccount(const GlmDataFile* glm, const std::string& label, std::string& text,
                                          bool blankAllowed) {
@@ -35,4 +39,22 @@ bool AcctRangeAccountChecks::PickAccount(const GlmDataFile* glm, const std::stri
     }
     picked = chooser.GetAccount();
     return true;
+}
+
+// ---- The GL field chooser of an accumulator range ----
+
+bool DesignAccumRangeChecks::PickField(const GlmDataFile* glm, std::string& description) {
+    AccumFieldDlg dialog(QApplication::activeModalWidget(), glm);
+    if (dialog.DoModal() != IDOK) {
+        return false;
+    }
+    description = dialog.GetField();
+    return true;
+}
+
+void install_design_accum_range_checks() {
+    static DesignAccumRangeChecks checks;
+    if (accum_range_account_checks() == nullptr) {
+        set_accum_range_account_checks(&checks);
+    }
 }

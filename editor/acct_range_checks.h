@@ -15,3 +15,13 @@ public:
     int CheckRow(const GlmDataFile* glm, const AccumRangeRowValues& row) override;
     bool PickAccount(const GlmDataFile* glm, const std::string& start, std::string& picked) override;
 };
+
+// The checks above with the GL field chooser of an accumulator range (AccumFieldDlg): the checks
+// the program installs for its accumulator set-up.
+class DesignAccumRangeChecks : public AcctRangeAccountChecks {
+public:
+    bool PickField(const GlmDataFile* glm, std::string& description) override;
+};
+
+// Installs the program's accumulator range checks, unless some are installed already.
+void install_design_accum_range_checks();

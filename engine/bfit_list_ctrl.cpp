@@ -5,59 +5,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "engine/best_fit_keys.h"
 #include "platform/core/app_context.h"
 #include "platform/ui/kv_app_frame.h"
 #include "platform/ui/qt_text.h"
-
-namespace {
-
-BestFitSearch::Key key_of(int qtKey) {
-    using Key = BestFitSearch::Key;
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return Key::kBackspace;
-    case Qt::Key_PageUp:
-        return Key::kPageUp;
-    case Qt::Key_PageDown:
-        return Key::kPageDown;
-    case Qt::Key_End:
-        return Key::kEnd;
-    case Qt::Key_Home:
-        return Key::kHome;
-    case Qt::Key_Left:
-        return Key::kLeft;
-    case Qt::Key_Up:
-        return Key::kUp;
-    case Qt::Key_Right:
-        return Key::kRight;
-    case Qt::Key_Down:
-        return Key::kDown;
-    case Qt::Key_Delete:
-        return Key::kDelete;
-    default:
-        return Key::kOther;
-    }
-}
-
-// The character a key types, as a stored byte, or 0 for a key that types none. Control characters
-// (Enter, Escape, Ctrl with a letter) are left to the dialog and the list, as the dialog manager
-// took them before the list saw them; Backspace and Tab are kept so the search can pass them on.
-char typed_char(const QKeyEvent& event) {
-    const QString text = event.text();
-    if (text.size() != 1) {
-        return 0;
-    }
-    const QChar c = text.at(0);
-    if (c == QLatin1Char('\b') || c == QLatin1Char('\t')) {
-        return static_cast<char>(c.unicode());
-    }
-    if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
-        return 0;
-    }
-    return platform::fromQt(text).front();
-}
-
-} // namespace
 
 BFitListCtrl::BFitListCtrl(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(2);
@@ -122,10 +73,10 @@ void BFitListCtrl::Apply(const BestFitSearch::Outcome& outcome) {
 
 void BFitListCtrl::keyPressEvent(QKeyEvent* event) {
     // A key first goes down, then types its character (if any), as the list's own handling expects.
-    const BestFitSearch::Outcome down = m_search.OnKeyDown(key_of(event->key()));
+    const BestFitSearch::Outcome down = m_search.OnKeyDown(best_fit_key(event->key()));
     Apply(down);
     emit keyDownNotified(event->key());
-    const char ch = typed_char(*event);
+    const char ch = best_fit_typed_char(*event);
     if (ch == 0) {
         QTreeWidget::keyPressEvent(event);
         return;
