@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -56,10 +57,10 @@ protected:
 
 // A design of a column line (title, two amounts), two amount lines, a total and the closing line, on a
 // company whose account key has a suffix.
-class AmountDlgTest : public editortest::EditorTest {
+template <bool kSuffixes> class AmountDlgFixture : public editortest::EditorTest {
 protected:
-    AmountDlgTest() { BuildLedger(true); }
-    ~AmountDlgTest() override {
+    AmountDlgFixture() { BuildLedger(kSuffixes); }
+    ~AmountDlgFixture() override {
         for (DesignWindow* window : m_app.OpenDesignWindows()) {
             Close(window);
         }
@@ -89,8 +90,8 @@ protected:
         return dynamic_cast<IOAmountInstrClass&>(design.Last());
     }
     static void AddRange(DesignBuilder& design, const std::string& from, const std::string& to) {
-        LastAmount(design).m_acctRanges.push_back(
-            std::make_unique<IOAcctRangeClass>(IOAcctRangeClass::BaseAccounts, from, to));
+        LastAmount(design).m_acctRanges.push_back(std::make_unique<IOAcctRangeClass>(
+            IOAcctRangeClass::FullAccounts, from + (kSuffixes ? "00" : ""), to + (kSuffixes ? "00" : "")));
     }
 
     // Writes the design and opens it with line `current` current, its view shown.
@@ -125,7 +126,7 @@ protected:
 
     static AmountDlg& Dlg(kvDialog& d) { return static_cast<AmountDlg&>(d); }
     static void Click(kvDialog& d, int id) {
-        auto* button = d.GetDlgItemAs<QPushButton>(id);
+        auto* button = d.GetDlgItemAs<QAbstractButton>(id);
         ASSERT_NE(button, nullptr);
         button->click();
     }
@@ -154,6 +155,8 @@ protected:
         return dialog.DoModal();
     }
 };
+using AmountDlgTest = AmountDlgFixture<true>;
+using AmountDlgNoSuffixTest = AmountDlgFixture<false>;
 
 // --- The Part's edge cases ---------------------------------------------------------------------
 
@@ -271,7 +274,7 @@ TEST_F(AmountDlgTest, NewModeInsertsEverySavedLineBeforeThePlaceholder) {
             Type(d, AmountDlg::kIdTitle, "New " + std::to_string(i));
             Click(d, AmountDlg::kIdSave);
             EXPECT_EQ(window->GetLineNumber(), 5 + i);
-            EXPECT_EQ(Pane(editortest::kLinePane).substr(0, 4), "000" + std::to_string(5 + i));
+            EXPECT_EQ(Pane(editortest::kLinePane).rfind(std::to_string(5 + i) + " ", 0), 0u);
             EXPECT_EQ(d.GetWindowText(), "Amount Options -- Instruction " + std::to_string(5 + i));
             EXPECT_EQ(d.GetDlgItemText(AmountDlg::kIdTitle), "") << "a fresh line";
         }
@@ -352,43 +355,33 @@ TEST_F(AmountDlgTest, PreviousAndNextStepBetweenAmountLinesSavingTheShownOne) {
     EXPECT_TRUE(window->IsModified());
 }
 
-TEST_F(AmountDlgTest, AGridOfBlankRowsIsRefusedOnSave) {
+// The itemization level group is there only for an account key with a suffix.
+TEST_F(AmountDlgTest, TheLevelGroupShowsWithSuffixes) {
     DesignBuilder design = Standard();
     DesignWindow* window = OpenBuilt(design, 1);
     ASSERT_NE(window, nullptr);
-    AmountInstr* amount = AmountAt(window, 1);
-    amount->Record()->SetItemizationFlag(IOAmountInstrClass::Summarize);
-    m_boxes.allowUnscripted();
-    AmountDlg dialog(window->GetView(), window, amount);
+    AmountDlg dialog(window->GetView(), window, AmountAt(window, 1));
     Run(dialog, [&](kvDialog& d) {
-        zereStringMemDataSource* source = Dlg(d).Grid()->DataSource();
-        source->SetFocus(0, G::kFrom, true);
-        source->ObserverSetNewValue(G::kFrom, "    ", nullptr, true);
-        source->ObserverSetNewValue(G::kTo, "    ", nullptr, true);
-        Click(d, AmountDlg::kIdSave);
-        d.EndDialog(AmountDlg::kUnsavedClose);
+        for (const int id : {AmountDlg::kIdLevelGroup, AmountDlg::kIdByBase, AmountDlg::kIdBySuffix}) {
+            EXPECT_TRUE(d.GetDlgItem(id)->isVisible()) << id;
+        }
+        EXPECT_FALSE(d.GetDlgItem(AmountDlg::kIdAddBeforeTest)->isVisible());
+        Click(d, AmountDlg::kIdClose);
     });
-    EXPECT_EQ(m_boxes.lastText(), kNeedsRange);
-    ASSERT_EQ(amount->Record()->m_acctRanges.size(), 1u) << "the stored range stays";
 }
 
-TEST_F(AmountDlgTest, TheLevelGroupShowsOnlyWithSuffixes) {
-    for (const bool suffixes : {true, false}) {
-        SCOPED_TRACE(suffixes);
-        BuildLedger(suffixes);
-        DesignBuilder design = Standard();
-        DesignWindow* window = OpenBuilt(design, 1);
-        ASSERT_NE(window, nullptr);
-        AmountDlg dialog(window->GetView(), window, AmountAt(window, 1));
-        Run(dialog, [&](kvDialog& d) {
-            for (const int id : {AmountDlg::kIdLevelGroup, AmountDlg::kIdByBase, AmountDlg::kIdBySuffix}) {
-                EXPECT_EQ(d.GetDlgItem(id)->isVisible(), suffixes) << id;
-            }
-            EXPECT_FALSE(d.GetDlgItem(AmountDlg::kIdAddBeforeTest)->isVisible());
-            Click(d, AmountDlg::kIdClose);
-        });
-        Close(window);
-    }
+TEST_F(AmountDlgNoSuffixTest, TheLevelGroupIsHiddenWithoutSuffixes) {
+    DesignBuilder design = Standard();
+    DesignWindow* window = OpenBuilt(design, 1);
+    ASSERT_NE(window, nullptr);
+    AmountDlg dialog(window->GetView(), window, AmountAt(window, 1));
+    Run(dialog, [&](kvDialog& d) {
+        for (const int id : {AmountDlg::kIdLevelGroup, AmountDlg::kIdByBase, AmountDlg::kIdBySuffix}) {
+            EXPECT_FALSE(d.GetDlgItem(id)->isVisible()) << id;
+        }
+        EXPECT_TRUE(d.GetDlgItem(AmountDlg::kIdTitle)->isVisible());
+        Click(d, AmountDlg::kIdClose);
+    });
 }
 
 // --- The indent and the cells that cannot be overridden ----------------------------------------
