@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/amount_dlg.h"
 #include "editor/cell_text.h"
 #include "editor/column_instr.h"
 #include "editor/design_units.h"
@@ -158,7 +159,12 @@ int AmountInstr::CellWidth(int cell, DesignWindow& window) {
     return view->ToPixels(column != nullptr ? column->GetWidth() : 0);
 }
 
-int AmountInstr::Options(DesignView* /*view*/) {
+int AmountInstr::Options(DesignView* view) {
+    DesignWindow* window = view != nullptr ? view->GetDesignWindow() : nullptr;
+    if (window != nullptr && m_record) {
+        AmountDlg dialog(view, window, this);
+        static_cast<void>(dialog.DoModal());
+    }
     return 1;
 }
 

@@ -58,8 +58,8 @@ public:
     // 1 right of the middle of the line, else 0.
     int HitTest(DesignWindow& window, int x) override;
     int LastPosition() override { return 1; }
-    // Seam: runs the Amount Options dialog, which comes with the issue of that dialog; until then
-    // nothing opens. The answer is always 1: the dialog stores and redraws by itself.
+    // Runs Amount Options on the line; the answer is always 1: the dialog stores and redraws by
+    // itself.
     int Options(DesignView* view) override;
     // Fills cell `cell`'s band and draws its text again with a contribution mark of `add` and
     // `percent` (when the window is assigning to a cell); nothing for a cell the line lacks.
