@@ -4,8 +4,13 @@
 #include <iostream>
 #include <new>
 
+#include <QMdiArea>
+
+#include "app/create_default_stmts_dlg.h"
 #include "app/design_windows.h"
+#include "app/main_frame.h"
 #include "app/range_order.h"
+#include "app/zv_app.h"
 #include "gl/account_cursor.h"
 #include "gl/account_keys.h"
 #include "gl/base_account_cursor.h"
@@ -17,6 +22,7 @@
 #include "model/io_amount_instr_class.h"
 #include "model/io_column_instr_class.h"
 #include "model/io_stmt_des.h"
+#include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
 #include "platform/core/message_box.h"
 #include "platform/core/text.h"
@@ -56,14 +62,6 @@ FileCreateDesignsTask::FileCreateDesignsTask(bool batch)
     : ZVTask("Create Default Design Files", 4, kId, 0), m_batch(batch) {}
 
 void FileCreateDesignsTask::Execute() {
-    if (!m_batch) {
-        // Run from the menu the creation asks which basis and whether to overwrite, and opens the
-        // designs it writes; the windows it needs are not part of the program yet.
-        x_log(ID(), "Creating the default statements from the menu is not available yet.");
-        SetStatus(kvTaskStatusEnded);
-        End(0);
-        return;
-    }
     DefaultDesignRun run(ID(), m_batch);
     if (run.GlmStatus() != 0) {
         run.Tell(default_design_message(kDefaultGlmNotOpened));
@@ -71,21 +69,36 @@ void FileCreateDesignsTask::Execute() {
         End(0);
         return;
     }
-    run.read_chart_of_accounts();
     xcControlDef control;
     xc_get_control_def(control);
-    bool cancelled = false;
-    if (control.accounting_method == 2) {
-        run.create_default_designs(true, &cancelled);
-    } else if (control.accounting_method == 3) {
-        // A batch run makes both bases without asking: the accrual set first. The cash set reads
-        // the same templates, so after a failure it would only fail again and repeat the message.
-        run.create_default_designs(false, &cancelled);
-        if (!cancelled && !run.Failed()) {
-            run.create_default_designs(true, &cancelled);
+    bool accrual = control.accounting_method != 2;
+    bool cash = control.accounting_method == 2 || control.accounting_method == 3;
+    if (control.accounting_method == 3 && !m_batch) {
+        // A company that keeps both bases is asked which; a batch run makes both.
+        CreateDefaultStmtsDlg dialog(KVGetApp()->MainWindow());
+        if (dialog.DoModal() != IDOK) {
+            SetStatus(kvTaskStatusCancelled);
+            End(0);
+            return;
         }
-    } else {
-        run.create_default_designs(false, &cancelled);
+        accrual = dialog.m_choice != CreateDefaultStmtsDlg::kCash;
+        cash = dialog.m_choice != CreateDefaultStmtsDlg::kAccrual;
+    }
+    run.read_chart_of_accounts();
+    bool cancelled = false;
+    int written = 0;
+    if (accrual) {
+        written += run.create_default_designs(false, &cancelled);
+    }
+    // The accrual set first. The cash set reads the same templates, so after a failure it would only
+    // fail again and repeat the message; after a Cancel the user asked for nothing more.
+    if (cash && !cancelled && !run.Failed()) {
+        written += run.create_default_designs(true, &cancelled);
+    }
+    if (!m_batch && written >= 2) {
+        if (CMainFrame* frame = main_frame(); frame != nullptr && frame->MdiArea() != nullptr) {
+            frame->MdiArea()->cascadeSubWindows();
+        }
     }
     if (run.Failed()) {
         SetStatus(kvTaskStatusEnded);
@@ -165,6 +178,11 @@ void DefaultDesignRun::Tell(const std::string& text) const {
         return;
     }
     AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+int DefaultDesignRun::Ask(const std::string& question) const {
+    return AfxMessageBox(question + "\rCancel will stop creation of default statements.",
+                         MB_YESNOCANCEL | MB_ICONEXCLAMATION);
 }
 
 namespace {
@@ -250,11 +268,23 @@ short DefaultDesignRun::CreateAccumulator(bool cash) {
         std::stable_sort(accumulator->m_acctRanges.begin(), accumulator->m_acctRanges.end(),
                          [](const auto& a, const auto& b) { return accum_range_less(*a, *b); });
         auto& list = m_accums->m_accumulators;
-        const bool exists = std::any_of(list.begin(), list.end(), [&accumulator](const auto& existing) {
-            return platform::equalsNoCase(existing->GetAccumName(), accumulator->GetAccumName());
+        const auto existing = std::find_if(list.begin(), list.end(), [&accumulator](const auto& other) {
+            return platform::equalsNoCase(other->GetAccumName(), accumulator->GetAccumName());
         });
-        // A batch run keeps an accumulator that exists.
-        if (!exists) {
+        bool replace = existing == list.end();
+        // A batch run keeps an accumulator that exists; an interactive one asks.
+        if (!replace && !m_batch) {
+            const int answer = Ask("The accumulator " + accumulator->GetAccumName() +
+                                   " already exists. Do you want to overwrite it?");
+            if (answer == IDCANCEL) {
+                return kDefaultCancelled;
+            }
+            if (answer == IDYES) {
+                list.erase(existing);
+                replace = true;
+            }
+        }
+        if (replace) {
             const auto at = std::lower_bound(list.begin(), list.end(), accumulator,
                                              [](const auto& a, const auto& b) { return *a < *b; });
             list.insert(at, std::move(accumulator));
@@ -268,22 +298,37 @@ short DefaultDesignRun::CreateAccumulator(bool cash) {
 
 short DefaultDesignRun::CreateDesign(const Statement& statement, bool cash, int& written) {
     const std::string name = cash ? statement.cashName : statement.accrualName;
-    // A design that can be read, or one that exists but cannot be read, is kept: a batch run never
-    // replaces a design. One that cannot be read is told, and the run counts as failed.
-    if (IOStmtDes::ReadStmtDes(name, true, nullptr, false) != nullptr) {
-        return kDefaultDone;
-    }
-    if (file_exists_in_data_folder(name + ".ZVD", "ZVD")) {
-        Tell("The statement design file " + name +
-             " exists but could not be read.  It was left as it is and no default design was written.");
-        m_failed = true;
-        return kDefaultDone;
-    }
+    // An open design is never replaced under its window; told before any question, since Yes could
+    // not be honoured.
     if (find_open_design_window(name) != nullptr) {
         Tell("The statement design file " + name +
              " is open for editing. You will need to close it before you can overwrite it with a new "
              "default design.");
         return kDefaultDone;
+    }
+    // Whether the design exists is asked of the folder as well as of the reader: a design that exists
+    // but cannot be read (damaged, or being written by another process) must not count as absent.
+    const bool readable = IOStmtDes::ReadStmtDes(name, true, nullptr, false) != nullptr;
+    if (readable || file_exists_in_data_folder(name + ".ZVD", "ZVD")) {
+        if (m_batch) {
+            // A batch run never replaces a design. One that cannot be read is told, and the run
+            // counts as failed.
+            if (!readable) {
+                Tell("The statement design file " + name +
+                     " exists but could not be read.  It was left as it is and no default design was "
+                     "written.");
+                m_failed = true;
+            }
+            return kDefaultDone;
+        }
+        const int answer =
+            Ask("The statement design file " + name + " already exists. Do you want to overwrite it?");
+        if (answer == IDCANCEL) {
+            return kDefaultCancelled;
+        }
+        if (answer != IDYES) {
+            return kDefaultDone;
+        }
     }
     std::unique_ptr<IOStmtDes> design = IOStmtDes::ReadStmtDes(statement.templateName, false, nullptr, true);
     if (!design) {
@@ -299,6 +344,11 @@ short DefaultDesignRun::CreateDesign(const Statement& statement, bool cash, int&
         return kDefaultDesignWriteFailed;
     }
     ++written;
+    if (!m_batch) {
+        if (auto* app = dynamic_cast<CZVApp*>(KVGetApp()); app != nullptr) {
+            app->OpenDesignWindow(m_taskId, name, false);
+        }
+    }
     return kDefaultDone;
 }
 

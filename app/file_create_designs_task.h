@@ -18,7 +18,9 @@ class FileCreateDesignsTask : public ZVTask {
 public:
     static constexpr unsigned short kId = 1011;
 
-    // `batch`: made for the command-line word; such a run asks nothing and keeps what exists.
+    // `batch`: made for the command-line word; such a run asks nothing and keeps what exists. From the
+    // menu, a company that keeps both bases is asked which to make, an existing accumulator or design
+    // is replaced only when the user says so, and every design written opens in a window.
     explicit FileCreateDesignsTask(bool batch);
     bool IsBatch() const { return m_batch; }
 
@@ -82,6 +84,8 @@ public:
 
     // Tells a message: to the log and standard error in a batch run, in a box otherwise.
     void Tell(const std::string& text) const;
+    // Asks an interactive run's Yes, No or Cancel question about overwriting; the answer.
+    int Ask(const std::string& question) const;
 
 private:
     short CreateAccumulator(bool cash);
