@@ -238,7 +238,8 @@ bool AccumFieldDlg::OnInitDialog() {
 
 void AccumFieldDlg::OnOK() {
     m_field = List()->GetText(SelectedIndex());
-    kvDialog::OnOK();
+    // The accumulator's pick is a field, not a column description: skip the column dialog's OK.
+    kvDialog::OnOK(); // NOLINT(bugprone-parent-virtual-call)
 }
 
 ChangeColumnFieldDlg::ChangeColumnFieldDlg(QWidget* parent, const GlmDataFile* glm, bool accumulatorsAllowed,

@@ -32,7 +32,6 @@ using testsupport::DesignBuilder;
 using testsupport::ModalRun;
 using G = AcctRangeGrid::Column;
 
-constexpr const char* kNeedsRange = "The amount instruction must contain at least one account range.";
 constexpr const char* kItemizedNeedsRange =
     "An itemized amount instruction must contain at least one account range.";
 constexpr const char* kNoColumn = "A column instruction must be defined in order to set up cell overrides.";

@@ -76,6 +76,7 @@ protected:
     }
     static std::vector<int> Starts(const ColumnInstr& line) {
         std::vector<int> starts;
+        starts.reserve(static_cast<std::size_t>(line.ColumnCount()));
         for (int i = 0; i < line.ColumnCount(); ++i) {
             starts.push_back(line.ColumnStart(i));
         }
@@ -83,6 +84,7 @@ protected:
     }
     static std::vector<std::string> Fields(const ColumnInstr& line) {
         std::vector<std::string> fields;
+        fields.reserve(static_cast<std::size_t>(line.ColumnCount()));
         for (int i = 0; i < line.ColumnCount(); ++i) {
             fields.push_back(line.Column(i)->GetGLField());
         }
@@ -547,6 +549,7 @@ TEST_F(ColumnFieldDlgTest, AddColumnsShiftsTheLaterColumnsAndTakesOutAnExpressio
         const auto& cells = dynamic_cast<IOAmountInstrClass&>(
                                 *std::next(window->GetModel()->GetLines().begin())->get()->GetIOInstr())
                                 .m_amountCells;
+        ids.reserve(cells.size());
         for (const auto& cell : cells) {
             ids.push_back(cell->GetColumnID());
         }
