@@ -95,20 +95,11 @@ protected:
 
     // Writes the design and opens it with line `current` current, its view shown.
     DesignWindow* OpenBuilt(DesignBuilder& design, int current, const std::string& name = "AMOUNTS") {
-        EXPECT_EQ(design.Write(name), IOStmtDes::kDesOk);
-        DesignWindow* window = Open(name);
+        DesignWindow* window = WriteAndShow(design, name, 900, 600);
         if (window != nullptr && window->GetView() != nullptr) {
-            window->GetView()->window()->resize(900, 600);
-            window->GetView()->window()->show();
-            QCoreApplication::processEvents();
             MakeCurrent(window, current);
         }
         return window;
-    }
-    static Instr* LineAt(DesignWindow* window, int index) {
-        auto it = window->GetModel()->GetLines().begin();
-        std::advance(it, index);
-        return it->get();
     }
     static AmountInstr* AmountAt(DesignWindow* window, int index) {
         return dynamic_cast<AmountInstr*>(LineAt(window, index));

@@ -43,21 +43,11 @@ protected:
     }
 
     DesignWindow* OpenBuilt(DesignBuilder& design, const std::string& name) {
-        EXPECT_EQ(design.Write(name), IOStmtDes::kDesOk);
-        DesignWindow* window = Open(name);
+        DesignWindow* window = WriteAndShow(design, name, 1000, 700);
         if (window != nullptr && window->GetView() != nullptr) {
-            window->GetView()->window()->resize(1000, 700);
-            window->GetView()->window()->show();
-            QCoreApplication::processEvents();
-            window->GetView()->UpdateWindow();
             EXPECT_EQ(window->GetView()->PixelsPerInch(), 96);
         }
         return window;
-    }
-    static Instr* LineAt(DesignWindow* window, int index) {
-        auto it = window->GetModel()->GetLines().begin();
-        std::advance(it, index);
-        return it->get();
     }
     static void MakeCurrent(DesignWindow* window, int index, int caret = 0) {
         auto it = window->GetModel()->GetLines().begin();

@@ -37,20 +37,7 @@ protected:
     DesignWindow* OpenLines(const std::string& name) {
         DesignBuilder design;
         design.Blank(10).Page(false).Blank().Blank();
-        EXPECT_EQ(design.Write(name), IOStmtDes::kDesOk);
-        DesignWindow* window = Open(name);
-        if (window != nullptr && window->GetView() != nullptr) {
-            window->GetView()->window()->resize(800, 500);
-            window->GetView()->window()->show();
-            QCoreApplication::processEvents();
-            window->GetView()->UpdateWindow();
-        }
-        return window;
-    }
-    static Instr* LineAt(DesignWindow* window, int index) {
-        auto it = window->GetModel()->GetLines().begin();
-        std::advance(it, index);
-        return it->get();
+        return WriteAndShow(design, name, 800, 500);
     }
     static void MakeCurrent(DesignWindow* window, int index) {
         auto it = window->GetModel()->GetLines().begin();

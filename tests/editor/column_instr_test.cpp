@@ -45,20 +45,7 @@ protected:
 
     // Writes the design as `name` and opens it with the column line current, its view drawn.
     DesignWindow* OpenBuilt(DesignBuilder& design, const std::string& name = "COLUMNS") {
-        EXPECT_EQ(design.Write(name), IOStmtDes::kDesOk);
-        DesignWindow* window = Open(name);
-        if (window != nullptr && window->GetView() != nullptr) {
-            window->GetView()->window()->resize(1000, 700);
-            window->GetView()->window()->show();
-            QCoreApplication::processEvents();
-            window->GetView()->UpdateWindow();
-        }
-        return window;
-    }
-    static Instr* LineAt(DesignWindow* window, int index) {
-        auto it = window->GetModel()->GetLines().begin();
-        std::advance(it, index);
-        return it->get();
+        return WriteAndShow(design, name, 1000, 700);
     }
     static ColumnInstr* ColumnLine(DesignWindow* window, int index = 0) {
         return dynamic_cast<ColumnInstr*>(LineAt(window, index));

@@ -5,11 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 
+#include <QCoreApplication>
+
 #include "app/zv_app.h"
+#include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/instr.h"
+#include "model/io_stmt_des.h"
 #include "platform/ui/kv_app_frame.h"
 #include "tests/support/design_builder.h"
 #include "tests/support/ledger_builder.h"
@@ -41,6 +47,25 @@ protected:
         return window;
     }
     void Close(DesignWindow* window) { m_app.CloseDesignWindow(window); }
+    // Writes `design` as `name`, opens it and shows its view at `width` x `height`, drawn.
+    DesignWindow* WriteAndShow(testsupport::DesignBuilder& design, const std::string& name, int width,
+                               int height) {
+        EXPECT_EQ(design.Write(name), IOStmtDes::kDesOk);
+        DesignWindow* window = Open(name);
+        if (window != nullptr && window->GetView() != nullptr) {
+            window->GetView()->window()->resize(width, height);
+            window->GetView()->window()->show();
+            QCoreApplication::processEvents();
+            window->GetView()->UpdateWindow();
+        }
+        return window;
+    }
+    // The design's line at `index`, counted from 0.
+    static Instr* LineAt(DesignWindow* window, int index) {
+        auto it = window->GetModel()->GetLines().begin();
+        std::advance(it, index);
+        return it->get();
+    }
     std::string Pane(unsigned short id) const { return m_frame->StatusBar()->GetPaneText(id); }
     std::string DesignPath(const std::string& name) const { return m_company.typeFile("ZVD", name + ".ZVD"); }
 
