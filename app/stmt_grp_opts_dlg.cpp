@@ -1,5 +1,6 @@
 #include "app/stmt_grp_opts_dlg.h"
 
+#include <type_traits>
 #include <utility>
 
 #include <QCheckBox>
@@ -29,10 +30,12 @@ QString qs(const char* text) {
     return QString::fromLatin1(text);
 }
 
-// Copies `value` into the group through `set` when it differs from `stored`.
-template <class T, class Set> void copy_back(const T& value, const T& stored, Set&& set, bool& changed) {
-    if (value != stored) {
-        set(value);
+// Stores `value` through `set` when it differs from what `get` reads, and notes the change.
+template <class T, class Arg>
+void copy_back(const std::type_identity_t<T>& value, StmtGrp& g, T (StmtGrp::*get)() const,
+               void (StmtGrp::*set)(Arg), bool& changed) {
+    if (value != (g.*get)()) {
+        (g.*set)(value);
         changed = true;
     }
 }
@@ -166,43 +169,30 @@ void StmtGrpGeneralPage::DoDataExchange(kvDataExchange& dx) {
 bool StmtGrpGeneralPage::CopyTo(StmtGrp& g) const {
     bool changed = false;
     auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
-    copy_back(
-        u16(m_restart), g.GetRestartPageNums(), [&](std::uint16_t v) { g.SetRestartPageNums(v); }, changed);
-    copy_back(
-        m_startPage, g.GetStartingPageNum(), [&](std::int16_t v) { g.SetStartingPageNum(v); }, changed);
+    copy_back(u16(m_restart), g, &StmtGrp::GetRestartPageNums, &StmtGrp::SetRestartPageNums, changed);
+    copy_back(m_startPage, g, &StmtGrp::GetStartingPageNum, &StmtGrp::SetStartingPageNum, changed);
     // A stored format the list does not hold shows no selection; the stored value then stays.
     if (m_dateFormat >= 0) {
-        copy_back(
-            static_cast<DateFormatOpts>(m_dateFormat), g.GetDateFormatA(),
-            [&](DateFormatOpts v) { g.SetDateFormat(v); }, changed);
+        copy_back(static_cast<DateFormatOpts>(m_dateFormat), g, &StmtGrp::GetDateFormatA,
+                  &StmtGrp::SetDateFormat, changed);
     }
-    copy_back(
-        u16(m_dateFormatOverride), g.GetDateFormatOverride(),
-        [&](std::uint16_t v) { g.SetDateFormatOverride(v); }, changed);
-    copy_back(
-        u16(m_printHeader), g.GetPrintHeaderOn1stPg(), [&](std::uint16_t v) { g.SetPrintHeaderOn1stPg(v); },
-        changed);
-    copy_back(
-        u16(m_headerOverride), g.GetPrintHeaderOn1stPgOverride(),
-        [&](std::uint16_t v) { g.SetPrintHeaderOn1stPgOverride(v); }, changed);
-    copy_back(
-        u16(m_printFooter), g.GetPrintFooterOn1stPg(), [&](std::uint16_t v) { g.SetPrintFooterOn1stPg(v); },
-        changed);
-    copy_back(
-        u16(m_footerOverride), g.GetPrintFooterOn1stPgOverride(),
-        [&](std::uint16_t v) { g.SetPrintFooterOn1stPgOverride(v); }, changed);
-    copy_back(
-        u16(m_printPageNum), g.GetPrintPageNumOn1stPg(),
-        [&](std::uint16_t v) { g.SetPrintPageNumOn1stPg(v); }, changed);
-    copy_back(
-        u16(m_pageNumOverride), g.GetPrintPageNumOn1stPgOverride(),
-        [&](std::uint16_t v) { g.SetPrintPageNumOn1stPgOverride(v); }, changed);
-    copy_back(
-        u16(m_repeatHeadings), g.GetRepeatColHdgs(), [&](std::uint16_t v) { g.SetRepeatColHdgs(v); },
-        changed);
-    copy_back(
-        u16(m_repeatOverride), g.GetRepeatColHdgsOverride(),
-        [&](std::uint16_t v) { g.SetRepeatColHdgsOverride(v); }, changed);
+    copy_back(u16(m_dateFormatOverride), g, &StmtGrp::GetDateFormatOverride, &StmtGrp::SetDateFormatOverride,
+              changed);
+    copy_back(u16(m_printHeader), g, &StmtGrp::GetPrintHeaderOn1stPg, &StmtGrp::SetPrintHeaderOn1stPg,
+              changed);
+    copy_back(u16(m_headerOverride), g, &StmtGrp::GetPrintHeaderOn1stPgOverride,
+              &StmtGrp::SetPrintHeaderOn1stPgOverride, changed);
+    copy_back(u16(m_printFooter), g, &StmtGrp::GetPrintFooterOn1stPg, &StmtGrp::SetPrintFooterOn1stPg,
+              changed);
+    copy_back(u16(m_footerOverride), g, &StmtGrp::GetPrintFooterOn1stPgOverride,
+              &StmtGrp::SetPrintFooterOn1stPgOverride, changed);
+    copy_back(u16(m_printPageNum), g, &StmtGrp::GetPrintPageNumOn1stPg, &StmtGrp::SetPrintPageNumOn1stPg,
+              changed);
+    copy_back(u16(m_pageNumOverride), g, &StmtGrp::GetPrintPageNumOn1stPgOverride,
+              &StmtGrp::SetPrintPageNumOn1stPgOverride, changed);
+    copy_back(u16(m_repeatHeadings), g, &StmtGrp::GetRepeatColHdgs, &StmtGrp::SetRepeatColHdgs, changed);
+    copy_back(u16(m_repeatOverride), g, &StmtGrp::GetRepeatColHdgsOverride,
+              &StmtGrp::SetRepeatColHdgsOverride, changed);
     return changed;
 }
 
@@ -342,37 +332,24 @@ void StmtGrpAmountPage::DoDataExchange(kvDataExchange& dx) {
 bool StmtGrpAmountPage::CopyTo(StmtGrp& g) const {
     bool changed = false;
     auto u16 = [](int v) { return static_cast<std::uint16_t>(v); };
-    using S = const std::string&;
-    copy_back(
-        m_currency, g.GetCurrencySymbol(), [&](S v) { g.SetCurrencySymbol(v); }, changed);
-    copy_back(
-        u16(m_currencyOverride), g.GetCurrencySymbolOverride(),
-        [&](std::uint16_t v) { g.SetCurrencySymbolOverride(v); }, changed);
-    copy_back(
-        m_percent, g.GetPercentSymbol(), [&](S v) { g.SetPercentSymbol(v); }, changed);
-    copy_back(
-        u16(m_percentOverride), g.GetPercentSymbolOverride(),
-        [&](std::uint16_t v) { g.SetPercentSymbolOverride(v); }, changed);
-    copy_back(
-        m_ratio, g.GetRatioSymbol(), [&](S v) { g.SetRatioSymbol(v); }, changed);
-    copy_back(
-        u16(m_ratioOverride), g.GetRatioSymbolOverride(),
-        [&](std::uint16_t v) { g.SetRatioSymbolOverride(v); }, changed);
-    copy_back(
-        m_percentPlaces, g.GetPercentDecPlaces(), [&](std::int16_t v) { g.SetPercentDecPlaces(v); }, changed);
-    copy_back(
-        u16(m_percentPlacesOverride), g.GetPercentDecPlacesOverride(),
-        [&](std::uint16_t v) { g.SetPercentDecPlacesOverride(v); }, changed);
-    copy_back(
-        m_ratioPlaces, g.GetRatioDecPlaces(), [&](std::int16_t v) { g.SetRatioDecPlaces(v); }, changed);
-    copy_back(
-        u16(m_ratioPlacesOverride), g.GetRatioDecPlacesOverride(),
-        [&](std::uint16_t v) { g.SetRatioDecPlacesOverride(v); }, changed);
-    copy_back(
-        m_unitsPlaces, g.GetUnitsDecPlaces(), [&](std::int16_t v) { g.SetUnitsDecPlaces(v); }, changed);
-    copy_back(
-        u16(m_unitsPlacesOverride), g.GetUnitsDecPlacesOverride(),
-        [&](std::uint16_t v) { g.SetUnitsDecPlacesOverride(v); }, changed);
+    copy_back(m_currency, g, &StmtGrp::GetCurrencySymbol, &StmtGrp::SetCurrencySymbol, changed);
+    copy_back(u16(m_currencyOverride), g, &StmtGrp::GetCurrencySymbolOverride,
+              &StmtGrp::SetCurrencySymbolOverride, changed);
+    copy_back(m_percent, g, &StmtGrp::GetPercentSymbol, &StmtGrp::SetPercentSymbol, changed);
+    copy_back(u16(m_percentOverride), g, &StmtGrp::GetPercentSymbolOverride,
+              &StmtGrp::SetPercentSymbolOverride, changed);
+    copy_back(m_ratio, g, &StmtGrp::GetRatioSymbol, &StmtGrp::SetRatioSymbol, changed);
+    copy_back(u16(m_ratioOverride), g, &StmtGrp::GetRatioSymbolOverride, &StmtGrp::SetRatioSymbolOverride,
+              changed);
+    copy_back(m_percentPlaces, g, &StmtGrp::GetPercentDecPlaces, &StmtGrp::SetPercentDecPlaces, changed);
+    copy_back(u16(m_percentPlacesOverride), g, &StmtGrp::GetPercentDecPlacesOverride,
+              &StmtGrp::SetPercentDecPlacesOverride, changed);
+    copy_back(m_ratioPlaces, g, &StmtGrp::GetRatioDecPlaces, &StmtGrp::SetRatioDecPlaces, changed);
+    copy_back(u16(m_ratioPlacesOverride), g, &StmtGrp::GetRatioDecPlacesOverride,
+              &StmtGrp::SetRatioDecPlacesOverride, changed);
+    copy_back(m_unitsPlaces, g, &StmtGrp::GetUnitsDecPlaces, &StmtGrp::SetUnitsDecPlaces, changed);
+    copy_back(u16(m_unitsPlacesOverride), g, &StmtGrp::GetUnitsDecPlacesOverride,
+              &StmtGrp::SetUnitsDecPlacesOverride, changed);
     if (m_position >= 0) {
         // Any stored value but Floating shows Fixed; only a real change of position is written.
         const int shown = g.GetCurrencySymbolPos() == kCurrencySymbolFloating ? 1 : 0;
@@ -381,25 +358,18 @@ bool StmtGrpAmountPage::CopyTo(StmtGrp& g) const {
             changed = true;
         }
     }
-    copy_back(
-        u16(m_positionOverride), g.GetCurrencySymbolPosOverride(),
-        [&](std::uint16_t v) { g.SetCurrencySymbolPosOverride(v); }, changed);
-    copy_back(
-        m_zero, g.GetZeroPrintString(), [&](S v) { g.SetZeroPrintString(v); }, changed);
-    copy_back(
-        u16(m_zeroOverride), g.GetZeroPrintOverride(), [&](std::uint16_t v) { g.SetZeroPrintOverride(v); },
-        changed);
-    copy_back(
-        m_mask, g.GetAbnormalSignMask(), [&](S v) { g.SetAbnormalSignMask(v); }, changed);
-    copy_back(
-        u16(m_maskOverride), g.GetAbnormalSignMaskOverride(),
-        [&](std::uint16_t v) { g.SetAbnormalSignMaskOverride(v); }, changed);
-    copy_back(
-        u16(m_commas), g.GetPrintThousandsSeparator(),
-        [&](std::uint16_t v) { g.SetPrintThousandsSeparator(v); }, changed);
-    copy_back(
-        u16(m_commasOverride), g.GetPrintThousandsSepOverride(),
-        [&](std::uint16_t v) { g.SetPrintThousandsSepOverride(v); }, changed);
+    copy_back(u16(m_positionOverride), g, &StmtGrp::GetCurrencySymbolPosOverride,
+              &StmtGrp::SetCurrencySymbolPosOverride, changed);
+    copy_back(m_zero, g, &StmtGrp::GetZeroPrintString, &StmtGrp::SetZeroPrintString, changed);
+    copy_back(u16(m_zeroOverride), g, &StmtGrp::GetZeroPrintOverride, &StmtGrp::SetZeroPrintOverride,
+              changed);
+    copy_back(m_mask, g, &StmtGrp::GetAbnormalSignMask, &StmtGrp::SetAbnormalSignMask, changed);
+    copy_back(u16(m_maskOverride), g, &StmtGrp::GetAbnormalSignMaskOverride,
+              &StmtGrp::SetAbnormalSignMaskOverride, changed);
+    copy_back(u16(m_commas), g, &StmtGrp::GetPrintThousandsSeparator, &StmtGrp::SetPrintThousandsSeparator,
+              changed);
+    copy_back(u16(m_commasOverride), g, &StmtGrp::GetPrintThousandsSepOverride,
+              &StmtGrp::SetPrintThousandsSepOverride, changed);
     return changed;
 }
 
@@ -486,23 +456,18 @@ bool StmtGrpRoundingPage::CopyTo(StmtGrp& g) const {
         g.SetRoundToNearestOpt(static_cast<RoundToNearestOpts>(m_level));
         changed = true;
     }
-    copy_back(
-        u16(m_levelOverride), g.GetRoundToNearestOverride(),
-        [&](std::uint16_t v) { g.SetRoundToNearestOverride(v); }, changed);
+    copy_back(u16(m_levelOverride), g, &StmtGrp::GetRoundToNearestOverride,
+              &StmtGrp::SetRoundToNearestOverride, changed);
     if (m_method >= 0 && m_method < 3) {
-        copy_back(
-            kMethods[m_method], g.GetRoundingMethodOpt(),
-            [&](RoundingMethodOpts v) { g.SetRoundingMethodOpt(v); }, changed);
+        copy_back(kMethods[m_method], g, &StmtGrp::GetRoundingMethodOpt, &StmtGrp::SetRoundingMethodOpt,
+                  changed);
     }
-    copy_back(
-        u16(m_methodOverride), g.GetRoundingMethodOverride(),
-        [&](std::uint16_t v) { g.SetRoundingMethodOverride(v); }, changed);
-    copy_back(
-        u16(m_truncate), g.GetTruncZerosAfterRound(), [&](std::uint16_t v) { g.SetTruncZerosAfterRound(v); },
-        changed);
-    copy_back(
-        u16(m_truncateOverride), g.GetTruncZerosOverride(),
-        [&](std::uint16_t v) { g.SetTruncZerosOverride(v); }, changed);
+    copy_back(u16(m_methodOverride), g, &StmtGrp::GetRoundingMethodOverride,
+              &StmtGrp::SetRoundingMethodOverride, changed);
+    copy_back(u16(m_truncate), g, &StmtGrp::GetTruncZerosAfterRound, &StmtGrp::SetTruncZerosAfterRound,
+              changed);
+    copy_back(u16(m_truncateOverride), g, &StmtGrp::GetTruncZerosOverride, &StmtGrp::SetTruncZerosOverride,
+              changed);
     return changed;
 }
 
