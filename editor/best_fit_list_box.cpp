@@ -60,3 +60,11 @@ void BestFitListBox::ShowStatus(const std::string& text) {
         frame->StatusBar()->SetPaneText(0, text);
     }
 }
+
+void ListBoxFiller::SetRedraw(bool redraw) {
+    m_list->setUpdatesEnabled(redraw);
+}
+
+void ListBoxFiller::Invalidate() {
+    m_list->viewport()->update();
+}

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/best_fit_search.h"
+#include "gl/field_pickers.h"
 #include "platform/ui/kv_list_box.h"
 
 // The choosers' list box with type-ahead: typed characters select the entry whose text fits them
@@ -27,4 +28,17 @@ private:
     static void ShowStatus(const std::string& text);
 
     BestFitSearch m_search;
+};
+
+// A list box as the field pickers fill it.
+class ListBoxFiller : public ZVListBoxAdapter {
+public:
+    explicit ListBoxFiller(kvListBox* list) : m_list(list) {}
+    void SetRedraw(bool redraw) override;
+    int AddString(const std::string& text) override { return m_list->AddString(text); }
+    void SetCurSel(int index) override { m_list->SetCurSel(index); }
+    void Invalidate() override;
+
+private:
+    kvListBox* m_list;
 };

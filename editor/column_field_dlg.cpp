@@ -33,19 +33,6 @@ using Ids = ColumnFieldDlg::ControlIds;
 // The company control setting in which both accounting methods can be chosen.
 constexpr short kAccrualAndCash = 3;
 
-// The list box as the field pickers fill it.
-class ListAdapter : public ZVListBoxAdapter {
-public:
-    explicit ListAdapter(BestFitListBox* list) : m_list(list) {}
-    void SetRedraw(bool redraw) override { m_list->setUpdatesEnabled(redraw); }
-    int AddString(const std::string& text) override { return m_list->AddString(text); }
-    void SetCurSel(int index) override { m_list->SetCurSel(index); }
-    void Invalidate() override { m_list->viewport()->update(); }
-
-private:
-    BestFitListBox* m_list;
-};
-
 // The field type of a checked type radio; each layout orders its radios differently, so the
 // mapping goes by control id.
 ZVColumnFieldTypes type_of_radio(int id) {
@@ -177,7 +164,7 @@ void ColumnFieldDlg::DoDataExchange(kvDataExchange& dx) {
 void ColumnFieldDlg::FillList() {
     m_list->ResetContent();
     const AccumulatorCollection* accums = m_fieldType == kAccumulatorFields ? Accumulators() : nullptr;
-    ListAdapter adapter(m_list);
+    ListBoxFiller adapter(m_list);
     fill_field_list_box(m_method, m_fieldType, &adapter, m_glm, m_skipIdentity, m_thirteenPeriods, accums);
 }
 

@@ -122,11 +122,11 @@ public:
     void Scale(double factor, DesignWindow& window) override;
     // The field of the caret's element under `x`; none when x hits a literal run or no run.
     IOTextChunkClass* FieldAt(DesignWindow& window, int x);
-    // A double click at `x`: the Text Field dialog on the field there. Seam: the dialog comes with
-    // the Text Field and Text Options dialogs; until then nothing opens.
+    // A double click at `x`: the Text Field dialog on the field there, if any; after OK the line is
+    // drawn again, and the design is marked changed when the field changed.
     void EditFieldAt(DesignView* view, int x, DesignWindow& window);
-    // Seam: the Text Options dialog comes with the Text Field and Text Options dialogs; until then
-    // nothing opens and the result is 1 (cancelled).
+    // The Text Options dialog on the caret's element; after OK the caret is shown where it now
+    // stands. 0 after OK, 1 otherwise (also when the line has no element to set).
     int Options(DesignView* view) override;
     // --- end of editing within the line ---
 

@@ -10,7 +10,9 @@
 #include "editor/design_units.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/text_field_dlg.h"
 #include "editor/text_instr.h"
+#include "editor/text_options_dlg.h"
 #include "model/io_font_class.h"
 #include "platform/core/message_box.h"
 
@@ -249,15 +251,37 @@ IOTextChunkClass* TextInstr::FieldAt(DesignWindow& window, int x) {
     return nullptr;
 }
 
-void TextInstr::EditFieldAt(DesignView* /*view*/, int x, DesignWindow& window) {
-    // Seam: the Text Field dialog opens on the field found here, with the window's header and
-    // footer flag, the design's entity-comparison flag and the window's GL master file.
-    static_cast<void>(FieldAt(window, x));
+void TextInstr::EditFieldAt(DesignView* view, int x, DesignWindow& window) {
+    IOTextChunkClass* field = FieldAt(window, x);
+    if (field == nullptr) {
+        return;
+    }
+    TextFieldDlg dialog(view, field, window.IsHeaderFooter(), window.IsEntityComparison(), window.GetGlm());
+    if (dialog.DoModal() != IDOK) {
+        return;
+    }
+    if (dialog.IsChanged()) {
+        window.SetModified();
+    }
+    Redraw(window);
 }
 
-int TextInstr::Options(DesignView* /*view*/) {
-    // Seam: the Text Options dialog on the caret element's head and the caret run.
-    return 1;
+int TextInstr::Options(DesignView* view) {
+    DesignWindow* window = view != nullptr ? view->GetDesignWindow() : nullptr;
+    if (window == nullptr || !RepairCaret(*window)) {
+        return 1;
+    }
+    IOTextChunkClass* head = m_elements[static_cast<std::size_t>(m_caretElement)].front().get();
+    TextOptionsDlg dialog(view, window, this, head, CaretRun());
+    const bool ok = dialog.DoModal() == IDOK;
+    if (ok) {
+        const int x = PositionX(*window, window->GetCaretPosition());
+        if (window->CurrentLine() == this) {
+            view->PlaceCaret(x);
+        }
+    }
+    Redraw(*window);
+    return ok ? 0 : 1;
 }
 
 // --- Splitting -----------------------------------------------------------------------------------
@@ -669,6 +693,10 @@ void TextInstr::ApplyOptions(short alignment, std::uint16_t position, DesignWind
         }
         m_elements.erase(m_elements.begin() + e);
         SetCaret(now);
+    } else {
+        // The element already stands at that anchor on the screen, which can be a move of less than a
+        // pixel: the head still takes the position typed, which the page is printed at.
+        m_elements[static_cast<std::size_t>(e)].front()->SetPosition(position);
     }
     window.SetCaretPosition(PositionOf(Caret()));
     // The elements may have moved: the line and the caret are shown where they now stand.
