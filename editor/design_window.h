@@ -238,6 +238,15 @@ public:
     bool CurrentTotalCellHasLinks(int cell) const;
     // --- end of contributions ---
 
+    // --- Total lines (design_window_totals.cpp) ---
+    // Redraws the first amount or total line after the current line when it is a total: its
+    // underline before follows the offset of the total above it.
+    void RedrawNextTotal();
+    // Whether the links being assigned go to one cell of the current total (the caret position)
+    // rather than to the entire total.
+    void SetAssignToCell(bool toCell) { m_assignToCell = toCell ? 1 : 0; }
+    // --- end of total lines ---
+
     // --- The document shell: header and footer windows, activation, entity comparison ---
     // Opens the design's header (footer) window, titled after the design with " -- Header"
     // (" -- Footer") and showing the design record's header (footer) list; when it is open already

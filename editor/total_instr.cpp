@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "editor/amount_instr.h"
+#include "editor/cell_text.h"
 #include "editor/column_instr.h"
+#include "editor/design_units.h"
 #include "editor/design_window.h"
+#include "editor/percent_dlg.h"
 #include "editor/record_cast.h"
+#include "model/gl_field_codes.h"
+#include "model/io_font_class.h"
 
 namespace {
 
@@ -43,7 +48,45 @@ const ColumnInstr* governing_column(const Instr* line) {
     return nullptr;
 }
 
+// Applies the rule of making a link twice to a list of links keyed by `matches`: the same link
+// removes it, one of the other sign changes sign, a new one is appended at 100 %. A changed or new
+// link takes the shared percent when `usePercent` is set, asked for while it is still 0.
+template <class Link, class Matches>
+void toggle_link(std::vector<Link>& links, Matches matches, Link fresh, bool add, bool usePercent,
+                 double& percent, DesignView* view) {
+    const auto takePercent = [&](Link& link) {
+        if (!usePercent) {
+            return;
+        }
+        if (percent == 0.0) {
+            percent = ask_total_percent(view, add);
+        }
+        link.percent = percent;
+    };
+    const auto found = std::find_if(links.begin(), links.end(), matches);
+    if (found != links.end()) {
+        if (found->add == add) {
+            links.erase(found);
+        } else {
+            found->add = add;
+            takePercent(*found);
+        }
+        return;
+    }
+    fresh.add = add;
+    fresh.percent = 1.0;
+    takePercent(fresh);
+    links.push_back(fresh);
+}
+
 } // namespace
+
+double ask_total_percent(DesignView* view, bool add) {
+    double result = 1.0;
+    PercentDlg dialog(view, &result, add);
+    static_cast<void>(dialog.DoModal());
+    return result;
+}
 
 TotalInstr::TotalInstr() = default;
 
@@ -232,4 +275,332 @@ void TotalInstr::RedrawContributors(DesignWindow& window) {
             link.contributor->Redraw(window);
         }
     }
+}
+
+void TotalInstr::RedrawCellContributors(DesignWindow& window, int totalCell) {
+    if (totalCell < 0 || totalCell >= SlotCount()) {
+        return;
+    }
+    // A copy: drawing a cell never changes the links, but the list is not ours to iterate while
+    // the contributors draw.
+    const std::vector<TotalCellLink> links = m_slots.At(totalCell).m_links;
+    for (const TotalCellLink& link : links) {
+        if (link.contributor != nullptr) {
+            link.contributor->DrawCell(link.contributorCell, link.add, link.percent, window);
+        }
+    }
+}
+
+// Links.
+
+void TotalInstr::SetLineLink(Instr* contributor, bool add, bool usePercent, double& percent,
+                             DesignView* view) {
+    toggle_link(
+        m_lineLinks, [&](const TotalLineLink& link) { return link.contributor == contributor; },
+        TotalLineLink{contributor, add, 1.0}, add, usePercent, percent, view);
+}
+
+void TotalInstr::SetCellLink(Instr* contributor, int contributorCell, bool add, bool usePercent,
+                             double& percent, DesignView* view, int totalCell) {
+    if (totalCell < 0 || totalCell >= SlotCount()) {
+        return;
+    }
+    const auto cell = static_cast<std::int16_t>(contributorCell);
+    toggle_link(
+        m_slots.At(totalCell).m_links,
+        [&](const TotalCellLink& link) {
+            return link.contributor == contributor && link.contributorCell == cell;
+        },
+        TotalCellLink{contributor, cell, add, 1.0}, add, usePercent, percent, view);
+}
+
+bool TotalInstr::IsNumericCell(int cell) const {
+    const IOColumnDefClass* column = m_column ? m_column->Column(cell) : nullptr;
+    return column != nullptr && column->IsNumericColumn();
+}
+
+bool TotalInstr::HitTestCell(int x, int& cellX, int& cellWidth, int& cell, DesignWindow& window) const {
+    const DesignView* view = window.GetView();
+    if (m_column == nullptr || view == nullptr) {
+        return false;
+    }
+    const int offset = m_record ? m_record->GetTotalOffset() : 0;
+    for (int i = 0; i < m_column->ColumnCount(); ++i) {
+        const IOColumnDefClass* column = m_column->Column(i);
+        const int x0 = view->ToPixels(offset + column->GetStartingPos());
+        const int w = view->ToPixels(column->GetWidth());
+        if (x0 <= x && x <= x0 + w) {
+            if (!column->IsNumericColumn()) {
+                return false;
+            }
+            cell = i;
+            cellX = x0;
+            cellWidth = w;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Geometry.
+
+int TotalInstr::Height(DesignWindow& window) {
+    int height = 0;
+    const IOFontClass* totalFont = m_record ? m_record->GetTotalFont() : nullptr;
+    if (totalFont != nullptr) {
+        height = window.FontLineHeight(totalFont);
+    } else if (m_column != nullptr) {
+        height = m_column->RowHeight(window);
+    } else {
+        height = window.GetLineHeight();
+    }
+    if (const IOFontClass* title = m_record ? m_record->GetTitleFont() : nullptr) {
+        height = std::max(height, window.FontLineHeight(title));
+    }
+    if (const IOFontClass* title2 = m_record ? m_record->GetTitle2Font() : nullptr) {
+        height = std::max(height, window.FontLineHeight(title2));
+    }
+    return height + 2;
+}
+
+int TotalInstr::Baseline(DesignWindow& window) {
+    int ascent = 0;
+    if (m_record && m_record->GetTotalFont() != nullptr) {
+        SelectCellFont(window, 0);
+        ascent = window.CurrentFontAscent();
+        window.SelectDefaultFont();
+    } else {
+        ascent = m_column != nullptr ? m_column->RowAscent(window) : window.GetBaselineOffset();
+    }
+    for (const IOFontClass* title :
+         {m_record ? m_record->GetTitleFont() : nullptr, m_record ? m_record->GetTitle2Font() : nullptr}) {
+        ascent = std::max(ascent, title != nullptr ? window.FontAscent(title) : window.GetBaselineOffset());
+    }
+    return ascent;
+}
+
+int TotalInstr::RightEdgeX(DesignWindow& window) {
+    const DesignView* view = window.GetView();
+    if (m_column == nullptr) {
+        return view != nullptr ? view->TextWidth(kPlaceholder) : 0;
+    }
+    int right = m_column->RightEdgeX(window);
+    const int offset = m_record ? m_record->GetTotalOffset() : 0;
+    if (offset != 0 && view != nullptr && m_column->LastColumnIsNumeric()) {
+        right += view->ToPixels(offset);
+    }
+    return right;
+}
+
+int TotalInstr::PositionX(DesignWindow& window, int position) {
+    return position == 0 ? 0 : RightEdgeX(window);
+}
+
+int TotalInstr::HitTest(DesignWindow& window, int x) {
+    return x > RightEdgeX(window) / 2 ? 1 : 0;
+}
+
+int TotalInstr::CellWidth(int cell, DesignWindow& window) {
+    const DesignView* view = window.GetView();
+    const IOColumnDefClass* column = m_column ? m_column->Column(cell) : nullptr;
+    return view != nullptr && column != nullptr ? view->ToPixels(column->GetWidth()) : 0;
+}
+
+// Characteristics and scaling.
+
+void TotalInstr::ToggleFontChar(std::uint16_t characteristic, DesignWindow& window) {
+    if (m_record) {
+        m_record->ToggleFontChar(static_cast<ZVFontChar>(characteristic));
+    }
+    Redraw(window);
+}
+
+bool TotalInstr::IsBold(const DesignWindow& /*window*/) const {
+    return m_record && m_record->IsBold();
+}
+
+bool TotalInstr::IsItalic(const DesignWindow& /*window*/) const {
+    return m_record && m_record->IsItalic();
+}
+
+bool TotalInstr::IsUnderline(const DesignWindow& /*window*/) const {
+    return m_record && m_record->IsUnderline();
+}
+
+void TotalInstr::Scale(double factor, DesignWindow& /*window*/) {
+    if (!m_record) {
+        return;
+    }
+    m_record->SetTitleStartingPos(clamp_to_u16(m_record->GetTitleStartingPos() * factor));
+    m_record->SetTotalOffset(clamp_to_u16(m_record->GetTotalOffset() * factor));
+    m_record->SetIndent2(clamp_to_u16(m_record->GetIndent2() * factor));
+}
+
+// Drawing.
+
+void TotalInstr::SelectCellFont(DesignWindow& window, int cell) {
+    if (const IOFontClass* own = m_record ? m_record->GetTotalFont() : nullptr) {
+        window.SelectFont(own);
+        return;
+    }
+    short number = window.DesignFontNumber();
+    const IOColumnDefClass* column = m_column ? m_column->Column(cell) : nullptr;
+    if (column != nullptr && column->GetColumnFontNum() != 0) {
+        number = column->GetColumnFontNum();
+    }
+    IOFontClass font;
+    font.SetFont(number);
+    if (m_record && !m_record->m_characteristics.IsNormal()) {
+        font.ModifyFont(m_record->m_characteristics);
+    }
+    window.SelectFont(&font);
+}
+
+void TotalInstr::Draw(DesignWindow& window, int lineHeight) {
+    DesignView* view = window.GetView();
+    if (view == nullptr || !m_record) {
+        return;
+    }
+    view->AcquireDrawDC();
+    bool marks = false;
+    bool add = true;
+    double percent = 0.0;
+    // Whenever the caret is on a total that this one feeds as a whole, its cells show the marks.
+    if (!window.IsAssigningToCell() && window.IsLineContributorOfCurrentTotal(this, add, percent)) {
+        marks = true;
+    }
+    if (m_column == nullptr) {
+        view->SetTextColour(kTotalColour);
+        view->PutText(1, m_top, kPlaceholder);
+        view->RestoreTextColour();
+        view->ReleaseDrawDC();
+        return;
+    }
+    const int height = Height(window);
+    const int baseline = Baseline(window);
+    const int offset = m_record->GetTotalOffset();
+
+    view->SetTextColour(kTotalColour);
+    if (const IOFontClass* font = m_record->GetTitleFont()) {
+        window.SelectFont(font);
+    }
+    if (!m_record->GetTitle().empty()) {
+        view->PutText(view->ToPixels(m_record->GetTitleStartingPos()),
+                      m_top + baseline - window.CurrentFontAscent(), m_record->GetTitle());
+    }
+    // A second title without a font of its own is drawn in the design's font, as it is measured.
+    window.SelectDefaultFont();
+    if (!m_record->GetTitle2().empty() && m_column->HasSeveralTitleColumns()) {
+        if (const IOFontClass* font = m_record->GetTitle2Font()) {
+            window.SelectFont(font);
+        }
+        view->PutText(view->ToPixels(m_record->GetIndent2()), m_top + baseline - window.CurrentFontAscent(),
+                      m_record->GetTitle2());
+        window.SelectDefaultFont();
+    }
+    view->RestoreTextColour();
+
+    const bool assigningToCell = window.IsAssigningToCell();
+    for (int i = 0; i < m_column->ColumnCount(); ++i) {
+        const IOColumnDefClass& column = *m_column->Column(i);
+        SelectCellFont(window, i);
+        const int y = m_top + baseline - window.CurrentFontAscent();
+        bool linkAdd = true;
+        double linkPercent = 1.0;
+        if (assigningToCell && window.IsCellContributorOfCurrentTotal(this, i, linkAdd, linkPercent)) {
+            DrawCellText(column, true, linkAdd, linkPercent, y, m_top, height, window);
+        } else {
+            DrawCellText(column, marks && !window.CurrentTotalCellHasLinks(i), add, percent, y, m_top, height,
+                         window);
+        }
+        const int x = view->ToPixels(offset + column.GetStartingPos());
+        const int width = view->ToPixels(column.GetWidth());
+        if (assigningToCell && window.CurrentLine() == this && window.GetCaretPosition() == i) {
+            view->DrawFrame(x, m_top, width, lineHeight, true, 0);
+        }
+        if (!CellLinks(i).empty()) {
+            view->DrawFrame(x, m_top + 2, width, lineHeight - 3, false, kTotalColour);
+        }
+    }
+    window.SelectDefaultFont();
+    view->ReleaseDrawDC();
+}
+
+void TotalInstr::DrawCellText(const IOColumnDefClass& column, bool contribution, bool add, double percent,
+                              int y, int top, int height, DesignWindow& window) {
+    DesignView* view = window.GetView();
+    if (view == nullptr) {
+        return;
+    }
+    const std::string& field = column.GetGLField();
+    // Titles and account numbers have no total.
+    if (is_title_field(field) || is_account_field(field) || is_base_account_field(field) ||
+        is_owners_acct_field(field)) {
+        return;
+    }
+    view->AcquireDrawDC();
+    view->SetTextColour(kTotalColour);
+    CellTextSpec spec;
+    spec.contribution = contribution;
+    spec.add = add;
+    spec.percent = percent;
+    spec.width = column.GetWidth();
+    spec.kind = column.GetColumnType();
+    const std::string text = cell_text(spec, window);
+    const int offset = m_record ? m_record->GetTotalOffset() : 0;
+    const int x =
+        aligned_text_x(window, column, column.GetColumnJustification(), text) + view->ToPixels(offset);
+    view->PutText(x, y, text);
+    DrawUnderlines(column.GetStartingPos(), top, column.GetWidth(), height, window);
+    view->RestoreTextColour();
+    view->ReleaseDrawDC();
+}
+
+void TotalInstr::DrawUnderlines(int start, int top, int width, int height, DesignWindow& window) {
+    DesignView* view = window.GetView();
+    if (view == nullptr || !m_record) {
+        return;
+    }
+    const int x0 = view->ToPixels(start);
+    const int w = view->ToPixels(width);
+    const int offset = m_record->GetTotalOffset();
+    if (m_record->GetBeforeUnderlineFlag() == IOTotalInstrClass::SingleUnderlineBeforeTotal) {
+        // The rule stands under the cells of the lines being added: under a total with an offset,
+        // where that total draws them.
+        int shift = 0;
+        if (offset != 0) {
+            if (const auto* above =
+                    dynamic_cast<const TotalInstr*>(window.FindAmountOrTotalAbove(m_top + 1))) {
+                shift = above->Record() ? view->ToPixels(above->Record()->GetTotalOffset()) : 0;
+            }
+        }
+        view->DrawRule(x0 + shift, top, w, true);
+    }
+    if (m_record->SingleUnderlineAfter()) {
+        view->DrawRule(x0 + view->ToPixels(offset), top + height - 1, w, true);
+    } else if (m_record->DoubleUnderlineAfter()) {
+        view->DrawRule(x0 + view->ToPixels(offset), top + height - 3, w, false);
+    }
+}
+
+void TotalInstr::DrawCell(int cell, bool add, double percent, DesignWindow& window) {
+    DesignView* view = window.GetView();
+    const IOColumnDefClass* column = m_column ? m_column->Column(cell) : nullptr;
+    if (view == nullptr || column == nullptr || !m_record) {
+        return;
+    }
+    view->AcquireDrawDC();
+    const int height = Height(window);
+    const int baseline = Baseline(window);
+    const bool selected = window.CurrentLine() == this;
+    view->FillBox(selected, view->ToPixels(m_record->GetTotalOffset() + column->GetStartingPos()), m_top,
+                  view->ToPixels(column->GetWidth()), height, false);
+    SelectCellFont(window, cell);
+    DrawCellText(*column, window.IsAssigningToCell(), add, percent,
+                 m_top + baseline - window.CurrentFontAscent(), m_top, height, window);
+    window.SelectDefaultFont();
+    if (selected) {
+        view->RestoreBackColour();
+    }
+    view->ReleaseDrawDC();
 }

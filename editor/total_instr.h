@@ -6,11 +6,16 @@
 
 #include "editor/cell_slots.h"
 #include "editor/design_model.h"
+#include "editor/design_view.h"
 #include "editor/instr.h"
 #include "model/io_total_instr_class.h"
 
 class ColumnInstr;
 class IOColumnDefClass;
+
+// Asks in "Total Percentage" what share of a contribution goes into the total (`add`: added, else
+// subtracted): the value entered / 100 after OK, 1.0 after Cancel.
+double ask_total_percent(DesignView* view, bool add);
 
 // A contribution of a whole line (an amount or total line above the total) to a total.
 struct TotalLineLink {
@@ -59,7 +64,33 @@ public:
     TotalInstr(const TotalInstr& other);
     ~TotalInstr() override;
 
+    // The titles (the second only under several title columns), each cell's sample total or
+    // contribution mark with its underlines, and the frames of the chosen cell and of the cells that
+    // total other cells; the placeholder without a governing column.
+    void Draw(DesignWindow& window, int lineHeight) override;
+    // The tallest of the total font's line height (else the governing column's row height, the
+    // window's line height without one) and the title fonts' line heights, plus 2.
+    int Height(DesignWindow& window) override;
+    // The governing column's right edge, past the total offset when the last column is numeric;
+    // without one, the end of the placeholder text.
+    int RightEdgeX(DesignWindow& window) override;
+    // 0 for position 0, else the right edge.
+    int PositionX(DesignWindow& window, int position) override;
+    // 1 right of the middle of the line, else 0.
+    int HitTest(DesignWindow& window, int x) override;
     int LastPosition() override { return 1; }
+    // Fills cell `cell`'s band and draws its text again, as a contribution mark of `add` and
+    // `percent` while the window is assigning to a cell; nothing for a cell the line lacks.
+    void DrawCell(int cell, bool add, double percent, DesignWindow& window) override;
+    // The column's width in pixels; 0 out of range.
+    int CellWidth(int cell, DesignWindow& window) override;
+    void ToggleFontChar(std::uint16_t characteristic, DesignWindow& window) override;
+    bool IsBold(const DesignWindow& window) const override;
+    bool IsItalic(const DesignWindow& window) const override;
+    bool IsUnderline(const DesignWindow& window) const override;
+    // The title positions and the total offset become their products with `factor`, truncated and
+    // kept within their fields' range.
+    void Scale(double factor, DesignWindow& window) override;
     int Kind() const override { return kTotal; }
     std::string TypeWord() const override { return " total"; }
     void SetIOInstr(std::unique_ptr<IOInstrClass> record) override;
@@ -91,6 +122,24 @@ public:
     const std::vector<TotalLineLink>& LineLinks() const { return m_lineLinks; }
     // Redraws every line that contributes to the total as a whole, in link order.
     void RedrawContributors(DesignWindow& window);
+    // Redraws, in each line linked to the total's cell `totalCell`, the linked cell.
+    void RedrawCellContributors(DesignWindow& window, int totalCell);
+
+    // Makes or removes the whole-line link of `contributor`: the same link again removes it, one of
+    // the other sign changes sign, a new one is appended at 100 %. With `usePercent` the changed or
+    // new link takes `percent`, asked for first (and written back) while it is 0, so that a caller
+    // passing one variable for several lines asks once.
+    void SetLineLink(Instr* contributor, bool add, bool usePercent, double& percent, DesignView* view);
+    // The same for the link of cell `contributorCell` of `contributor` into the total's cell
+    // `totalCell`; nothing for a cell the total lacks.
+    void SetCellLink(Instr* contributor, int contributorCell, bool add, bool usePercent, double& percent,
+                     DesignView* view, int totalCell);
+    // The numeric cell under x: its index, left edge and width in pixels. False when x is over a
+    // column that is not numeric, over no column, or the line has no governing column.
+    bool HitTestCell(int x, int& cellX, int& cellWidth, int& cell, DesignWindow& window) const;
+    // Whether the governing column's column `cell` is numeric: an expression or horizontal-total
+    // column, or one of a currency field.
+    bool IsNumericCell(int cell) const;
     // The links into cell `cell`; empty for a cell the total lacks.
     const std::vector<TotalCellLink>& CellLinks(int cell) const;
 
@@ -109,6 +158,23 @@ public:
     // Every link whose contributor is in `oldLines` is re-pointed at the line at the same position of
     // `newLines`; a link whose contributor is not found goes.
     void RemapContributors(const std::vector<Instr*>& oldLines, const std::vector<Instr*>& newLines);
+
+    // The text drawn without a governing column.
+    static constexpr const char* kPlaceholder = "Total instruction ?????????????????????????????";
+    // The colour of the titles, the samples, the placeholder and the frames of linked cells.
+    static constexpr COLORREF kTotalColour = RGB(0, 0, 255);
+
+    // Selects the font cell `cell` is drawn in: the total font, else the column's font (the
+    // design's for a column without one) with the line's characteristics.
+    void SelectCellFont(DesignWindow& window, int cell);
+    // The offset from the line's top of the baseline the titles and cells share.
+    int Baseline(DesignWindow& window);
+    // Draws one cell's text under `column` with its top at `y`, and its underlines; title and
+    // account columns show nothing. `height` is the line's height.
+    void DrawCellText(const IOColumnDefClass& column, bool contribution, bool add, double percent, int y,
+                      int top, int height, DesignWindow& window);
+    // The underlines of the cell at `start` (thousandths) and `width` under a line at `top`.
+    void DrawUnderlines(int start, int top, int width, int height, DesignWindow& window);
 
 private:
     std::vector<std::unique_ptr<IOTotalCellClass>>* RecordCells() const {
