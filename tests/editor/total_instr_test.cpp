@@ -40,7 +40,6 @@ protected:
         }
     }
 
-    static constexpr int kTitleLine = 0;
     static constexpr int kFirstAmount = 1;
     static constexpr int kTotal = 4;
     static constexpr int kSecondTotal = 5;
