@@ -4,23 +4,22 @@
 #include "editor/header_footer_window.h"
 #include "editor/text_instr.h"
 
-// Each operation below that only names its work is a seam: the editing work that builds the
-// operation replaces the body with the call of the editor's own.
+// Each operation calls the editor's own on the window.
 
-void DesignOperations::CutSelection(DesignWindow& /*window*/, InstrClipboard& /*clipboard*/) {
-    // Seam: the instruction clipboard's cut.
+void DesignOperations::CutSelection(DesignWindow& window, InstrClipboard& clipboard) {
+    window.CutSelection(clipboard);
 }
 
-void DesignOperations::CopySelection(DesignWindow& /*window*/, InstrClipboard& /*clipboard*/) {
-    // Seam: the instruction clipboard's copy.
+void DesignOperations::CopySelection(DesignWindow& window, InstrClipboard& clipboard) {
+    window.CopySelection(clipboard);
 }
 
-void DesignOperations::Paste(DesignWindow& /*window*/, InstrClipboard& /*clipboard*/) {
-    // Seam: the instruction clipboard's paste.
+void DesignOperations::Paste(DesignWindow& window, InstrClipboard& clipboard) {
+    window.Paste(clipboard);
 }
 
-void DesignOperations::ClearSelection(DesignWindow& /*window*/) {
-    // Seam: clearing the selected instructions.
+void DesignOperations::ClearSelection(DesignWindow& window) {
+    window.ClearSelection();
 }
 
 void DesignOperations::DeleteSelection(DesignWindow& window) {
@@ -39,12 +38,12 @@ void DesignOperations::ShowDesign(HeaderFooterWindow& window) {
     window.ShowDesign();
 }
 
-void DesignOperations::InsertInstruction(DesignWindow& /*window*/, std::int32_t /*kind*/) {
-    // Seam: inserting an instruction of a kind.
+void DesignOperations::InsertInstruction(DesignWindow& window, std::int32_t kind) {
+    window.InsertInstruction(kind);
 }
 
-void DesignOperations::InsertTextField(DesignWindow& /*window*/) {
-    // Seam: inserting a text field into a text or blank line.
+void DesignOperations::InsertTextField(DesignWindow& window) {
+    window.InsertTextField();
 }
 
 void DesignOperations::SplitText(DesignWindow& window) {
@@ -59,8 +58,8 @@ void DesignOperations::InstructionOptions(DesignWindow& window) {
     window.InstructionOptions();
 }
 
-void DesignOperations::BeginAssignTotal(DesignWindow& /*window*/) {
-    // Seam: assign-totals mode.
+void DesignOperations::BeginAssignTotal(DesignWindow& window) {
+    window.BeginAssignTotal();
 }
 
 void DesignOperations::ToggleEntityComparison(DesignWindow& window) {

@@ -16,9 +16,9 @@ using InstrClipboard = std::vector<std::unique_ptr<Instr>>;
 // design frame, and the two caret tests the Split Text rule reads. The commands reach the editor
 // only through this table, so each operation is named in one place.
 //
-// The editor builds these operations piece by piece. Until an operation exists, its entry here does
-// nothing (see design_operations.cpp, one line each): the command that calls it is connected and
-// enabled by its rule, and choosing it changes nothing yet.
+// Each entry calls the window's own operation (design_operations.cpp, one line each); where the
+// window's operation is still a seam of later work, the command is connected and enabled by its rule
+// and choosing it changes nothing yet.
 class DesignOperations {
 public:
     virtual ~DesignOperations() = default;

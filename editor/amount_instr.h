@@ -96,6 +96,9 @@ public:
     // Binds the line to the nearest column line above `line`, or above the window's current line.
     void SetColumnInstr(DesignWindow& window, DesignModel::Lines::iterator line);
     void SetColumnInstr(DesignWindow& window);
+    // Forgets the governing column and keeps the cells: a clipboard copy belongs to no window, and its
+    // cells follow the column it is bound to when pasted, by position.
+    void ForgetColumnInstr() { m_column = nullptr; }
     // Makes the slots follow the governing column's columns, by position.
     void RebuildCells();
     // A new slot with a default cell, at the end of the slots and of the record's cell list.

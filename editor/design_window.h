@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "editor/design_model.h"
 #include "platform/ui/doc_template.h"
@@ -14,6 +15,7 @@ class GlmDataFile;
 class HeaderFooterWindow;
 class IOColumnDefClass;
 class IOFontClass;
+class IOTextChunkClass;
 class Instr;
 struct ViewRect;
 
@@ -210,10 +212,58 @@ public:
     void SplitText();
     // One line selected, of a kind with characters (not blank, page break or image).
     bool CanToggleFontChar() const;
-    // Deletes the selected lines; comes with the inserting and deleting of instructions, until then
-    // it leaves the design as it is.
-    void DeleteSelection();
     // --- end of caret, selection and keyboard editing ---
+
+    // --- Inserting, clearing and deleting whole lines, and the instruction clipboard
+    // (design_window_insert.cpp). The clipboard is the main frame's list of detached copies. ---
+    // A line of `kind` (Instr::Kinds) above the current line: a placeholder blank line takes its place
+    // first, is filled with the new kind and goes again when the insertion is cancelled (an image,
+    // amount or column line whose dialog does not end with OK).
+    void InsertInstruction(int kind);
+    // The column part: the Insert Columns dialog on the new, current column line; on OK the amount and
+    // total lines it now governs follow it, otherwise the line goes.
+    void InsertColumnsAtCurrent();
+    // Design > Text Field: the Text Field dialog, then InsertChosenField with the field chosen.
+    void InsertTextField();
+    // Puts `field` into the current line: into a text line at its caret; a blank line becomes a text
+    // line holding it; on the closing line the text line goes above it. Other kinds take nothing.
+    void InsertChosenField(std::unique_ptr<IOTextChunkClass> field);
+    // Seam: the Text Field dialog, which comes with its own work. It runs on `view` and, on IDOK, leaves
+    // the chosen field in `field`; `headerFooter` says whether the window is a header or footer window.
+    // Until the dialog exists it opens nothing and answers IDCANCEL.
+    static int RunTextFieldDlg(DesignView* view, std::unique_ptr<IOTextChunkClass>& field, bool headerFooter,
+                               bool entityComparison, GlmDataFile* glm);
+    // Seam: assign-totals mode for the current total line, which comes with that mode; until then
+    // nothing happens and the window stays idle.
+    virtual void BeginAssignTotal();
+    // The next line becomes current and anchor; the current line is deleted.
+    void RemoveCurrentLine();
+    // Before the current line goes or is cleared: the lines a column line governed follow the column
+    // line above it, and every total below forgets an amount or total line. Answers the contributors
+    // of a total line, to be drawn again once it has gone (their marks disappear).
+    std::vector<Instr*> PrepareRemoveCurrent();
+    // Edit > Clear Instruction and Delete Instruction, after asking (the closing line is never deleted).
+    void ClearSelection();
+    void DeleteSelection();
+    // A blank line takes the current line's place; the number of lines stays.
+    void ClearCurrentLine();
+    // Deletes the current line (never the closing line); the next one becomes current.
+    void DeleteCurrentLine();
+    // Deletes the selected lines from the upper end down, stopping above the closing line.
+    void DeleteRange();
+    void AfterDelete();
+    // Edit > Cut, Copy and Paste, in the idle mode only (otherwise a beep). Copy empties `clipboard`
+    // and fills it with copies of the selected lines: copies that belong to no window, with no
+    // governing column and with total links only among themselves. Paste inserts fresh copies of the
+    // clipboard's lines above the selection (those a header or footer does not take are left out, and
+    // said so once) and binds them to the lines around them; the clipboard stays as it was.
+    void CutSelection(std::vector<std::unique_ptr<Instr>>& clipboard);
+    void CopySelection(std::vector<std::unique_ptr<Instr>>& clipboard);
+    void Paste(std::vector<std::unique_ptr<Instr>>& clipboard);
+    // Each total among `copies` (copies[i] made from sources[i]) links to the copies of the lines it
+    // linked to among `sources`; its other links go.
+    static void RelinkCopiedTotals(const std::vector<Instr*>& sources, const std::vector<Instr*>& copies);
+    // --- end of inserting, clearing, deleting and the clipboard ---
 
     // Column bookkeeping (design_window_columns.cpp), called by the current line, a column line,
     // when its columns change; the lines it governs are the amount and total lines after it up to

@@ -628,8 +628,6 @@ void DesignWindow::OnColumnInstrRemoved() {
     }
 }
 
-void DesignWindow::DeleteSelection() {}
-
 // --- Commands on the current line ----------------------------------------------------------------
 
 void DesignWindow::InstructionOptions() {

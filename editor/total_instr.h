@@ -110,6 +110,9 @@ public:
     // Binds the line to the nearest column line above `line`, or above the window's current line.
     void SetColumnInstr(DesignWindow& window, DesignModel::Lines::iterator line);
     void SetColumnInstr(DesignWindow& window);
+    // Forgets the governing column and keeps the cells: a clipboard copy belongs to no window, and its
+    // cells follow the column it is bound to when pasted, by position.
+    void ForgetColumnInstr() { m_column = nullptr; }
     void RebuildCells();
     void AddCell(const IOColumnDefClass* column);
     void InsertCell(int index, const IOColumnDefClass* column);
