@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "editor/column_dialog.h"
 #include "editor/design_units.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
@@ -212,8 +213,28 @@ int ColumnInstr::CurrentColumnWidth(DesignWindow& window) {
     return view->ToPixels(column->GetWidth());
 }
 
-int ColumnInstr::Options(DesignView* /*view*/) {
-    return 1;
+int ColumnInstr::Options(DesignView* view) {
+    DesignWindow* window = view != nullptr ? view->GetDesignWindow() : nullptr;
+    // The dialog shows a column of the current line: a line without columns (possible in a file)
+    // opens nothing.
+    if (window == nullptr || ColumnCount() == 0 || window->CurrentLine() != this) {
+        return 1;
+    }
+    int result = IDCANCEL;
+    bool removed = false;
+    {
+        ColumnDialog dialog(view, this, window->GetCaretPosition(), window);
+        result = dialog.DoModal();
+        removed = dialog.IsLineRemoved();
+    }
+    if (removed) {
+        // The only column was deleted: a blank line takes this line's place, which deletes this
+        // line. Nothing of it may be touched after this call.
+        window->RemoveCurrentColumnLine();
+        return 0;
+    }
+    window->RefreshCaret();
+    return result == IDOK ? 0 : 1;
 }
 
 // Row and heading metrics.

@@ -44,8 +44,10 @@ public:
     int LastPosition() override;
     // The caret column's width in pixels; 0 beyond the last column.
     int CurrentColumnWidth(DesignWindow& window) override;
-    // The Column Options dialog comes with its own work; until then nothing opens and the result is
-    // 1, the answer of a cancelled dialog.
+    // The Column Options dialog on the caret column (clamped to the last) of this line, which must be
+    // the current line; 0 after OK, 1 otherwise, and the caret is shown again. When the user deleted
+    // the only column, a blank line has taken this line's place on return (0): this line is gone, and
+    // callers take the window's current line again. A line without columns opens nothing (1).
     int Options(DesignView* view) override;
     int Kind() const override { return kColumn; }
     std::string TypeWord() const override { return " column"; }

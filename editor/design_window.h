@@ -199,6 +199,10 @@ public:
     void DeleteKey();
     // The Delete key on a column line.
     void DeleteCurrentColumn(ColumnInstr* column);
+    // The current column line goes with its last column: a blank line takes its place (deleting it),
+    // the lines it governed go to the column line above, the lines are laid out and drawn again and
+    // the design is modified.
+    void RemoveCurrentColumnLine();
     // A new blank line takes the current line's place in the list (no layout).
     void ReplaceCurrentWithBlank();
     // Puts `line` after the current line and lays out from the current line, which stays current.

@@ -591,6 +591,10 @@ void DesignWindow::DeleteCurrentColumn(ColumnInstr* column) {
                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES) {
         return;
     }
+    RemoveCurrentColumnLine();
+}
+
+void DesignWindow::RemoveCurrentColumnLine() {
     ReplaceCurrentWithBlank();
     OnColumnInstrRemoved();
     RelayoutFromCurrent();
@@ -636,7 +640,10 @@ void DesignWindow::InstructionOptions() {
         return;
     }
     static_cast<void>(line->Options(m_view));
-    line->Redraw(*this);
+    // The options may have put another line in this one's place.
+    if (Instr* current = CurrentLine()) {
+        current->Redraw(*this);
+    }
 }
 
 void DesignWindow::ToggleFontChar(std::uint16_t characteristic) {
