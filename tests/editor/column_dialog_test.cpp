@@ -570,27 +570,27 @@ TEST_F(ColumnDialogTest, PreviousAndNextStoreTheColumnAndMoveTheCaret) {
     ColumnInstr* line = Line(window);
     m_boxes.answer(IDOK);
     Options(window, {[&](kvDialog& d) {
-        EXPECT_FALSE(d.GetDlgItem(Id::kIdPrevious)->isEnabled());
-        EXPECT_TRUE(d.GetDlgItem(Id::kIdNext)->isEnabled());
-        Click(d, Id::kIdTotal);
-        EXPECT_EQ(m_boxes.lastText(), "No numeric columns available for horizontal total.");
-        EXPECT_TRUE(line->Column(0)->GetGLField() == "ATITLE" && !line->Column(0)->IsTotalColumn());
-        TypeHeading(d, "Account");
-        Click(d, Id::kIdNext);
-        EXPECT_EQ(Dialog(d).GetColumnIndex(), 1);
-        EXPECT_EQ(window->GetCaretPosition(), 1);
-        EXPECT_EQ(d.GetWindowText(), "Column Options -- Column 2");
-        EXPECT_TRUE(d.GetDlgItem(Id::kIdPrevious)->isEnabled());
-        EXPECT_FALSE(d.GetDlgItem(Id::kIdNext)->isEnabled());
-        EXPECT_EQ(line->Column(0)->m_headingLines, std::vector<std::string>{"Account"});
-        Type(d, Id::kIdWidth, "2.00");
-        Click(d, Id::kIdPrevious);
-        EXPECT_EQ(window->GetCaretPosition(), 0);
-        EXPECT_EQ(line->Column(1)->GetWidth(), 2000);
-        // Cancel drops only the edits of the column shown.
-        TypeHeading(d, "Dropped");
-        Click(d, IDCANCEL);
-    }});
+                EXPECT_FALSE(d.GetDlgItem(Id::kIdPrevious)->isEnabled());
+                EXPECT_TRUE(d.GetDlgItem(Id::kIdNext)->isEnabled());
+                Click(d, Id::kIdTotal);
+                EXPECT_EQ(m_boxes.lastText(), "No numeric columns available for horizontal total.");
+                EXPECT_TRUE(line->Column(0)->GetGLField() == "ATITLE" && !line->Column(0)->IsTotalColumn());
+                TypeHeading(d, "Account");
+                Click(d, Id::kIdNext);
+                EXPECT_EQ(Dialog(d).GetColumnIndex(), 1);
+                EXPECT_EQ(window->GetCaretPosition(), 1);
+                EXPECT_EQ(d.GetWindowText(), "Column Options -- Column 2");
+                EXPECT_TRUE(d.GetDlgItem(Id::kIdPrevious)->isEnabled());
+                EXPECT_FALSE(d.GetDlgItem(Id::kIdNext)->isEnabled());
+                EXPECT_EQ(line->Column(0)->m_headingLines, std::vector<std::string>{"Account"});
+                Type(d, Id::kIdWidth, "2.00");
+                Click(d, Id::kIdPrevious);
+                EXPECT_EQ(window->GetCaretPosition(), 0);
+                EXPECT_EQ(line->Column(1)->GetWidth(), 2000);
+                // Cancel drops only the edits of the column shown.
+                TypeHeading(d, "Dropped");
+                Click(d, IDCANCEL);
+            }});
     EXPECT_EQ(line->Column(0)->m_headingLines, std::vector<std::string>{"Account"});
     EXPECT_TRUE(window->IsModified());
 }
