@@ -5,6 +5,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <QAction>
 
@@ -92,6 +93,51 @@ TEST_F(LineCommandsTest, TheCommandsThatReadTheCurrentLine) {
             EXPECT_EQ(enabled, on) << id;
         }
     }
+}
+
+// Edit > Copy fills the main frame's clipboard; the design it came from may close; Edit > Paste in
+// another design inserts the copied lines above its current line, and Edit > Cut takes them out again
+// while the clipboard keeps its copies.
+TEST_F(LineCommandsTest, CutCopyAndPasteGoThroughTheMainFramesClipboard) {
+    ASSERT_EQ(Start(), 1);
+    DesignBuilder first;
+    first.Column({{"ATITLE", 0, 2000}}).Amount({{2}}, {{}}).Total({}, {{}}).Blank();
+    ASSERT_EQ(first.Write("FIRST"), 0);
+    DesignBuilder second;
+    second.Text({ChunkSpec::Head(), ChunkSpec::Literal("Top")}).Blank();
+    ASSERT_EQ(second.Write("SECOND"), 0);
+
+    DesignWindow* from = m_app->OpenDesignWindow(kOpenTask, "FIRST", false);
+    ASSERT_NE(from, nullptr);
+    from->GetFrame()->MDIActivate();
+    auto lines = from->GetModel()->GetLines().begin();
+    from->SetCurrentLine(std::next(lines, 2), lines);
+    platform::findAction(2020)->Invoke();
+    ASSERT_EQ(Frame()->Clipboard().size(), 3u);
+    m_app->CloseDesignWindow(from);
+
+    DesignWindow* to = m_app->OpenDesignWindow(kOpenTask, "SECOND", false);
+    ASSERT_NE(to, nullptr);
+    to->GetFrame()->MDIActivate();
+    auto last = std::prev(to->GetModel()->GetLines().end());
+    to->SetCurrentLine(last, last);
+    Frame()->UpdateCommandStates();
+    ASSERT_TRUE(Frame()->MenuAction(2030)->isEnabled());
+    platform::findAction(2030)->Invoke();
+    std::vector<int> kinds;
+    for (const auto& line : to->GetModel()->GetLines()) {
+        kinds.push_back(line->Kind());
+    }
+    EXPECT_EQ(kinds,
+              (std::vector<int>{Instr::kText, Instr::kColumn, Instr::kAmount, Instr::kTotal, Instr::kBlank}));
+    EXPECT_TRUE(to->IsModified());
+
+    auto pasted = std::next(to->GetModel()->GetLines().begin());
+    to->SetCurrentLine(pasted, std::next(pasted, 2));
+    platform::findAction(2010)->Invoke();
+    EXPECT_EQ(to->GetModel()->GetLines().size(), 2u);
+    EXPECT_EQ(Frame()->Clipboard().size(), 3u);
+    to->SetModifiedFlag(false);
 }
 
 } // namespace
