@@ -285,6 +285,26 @@ TEST_F(DesignInsertTest, ACancelledInsertionLeavesNoLine) {
     }
 }
 
+// An image line whose options end with OK stays above the former current line, with the caret at
+// its end, and is a change of the design even with its options left as they came.
+TEST_F(DesignInsertTest, AnImageLineKeptByItsOptionsMarksTheDesignModified) {
+    DesignBuilder design;
+    design.Text({ChunkSpec::Head(), ChunkSpec::Literal("Below")}).Blank();
+    DesignWindow* window = Show(design);
+    ASSERT_NE(window, nullptr);
+    Select(window, 0);
+    {
+        ModalRun run([](kvDialog& d) { d.OnOK(); });
+        window->InsertInstruction(kImage);
+        EXPECT_EQ(run.runs(), 1);
+    }
+    EXPECT_EQ(Kinds(window), (std::vector<int>{kImage, kText, kBlank}));
+    EXPECT_EQ(CurrentIndex(window), 0);
+    EXPECT_EQ(window->GetCaretPosition(), window->CurrentLine()->LastPosition());
+    EXPECT_TRUE(window->IsModified());
+    window->SetModifiedFlag(false);
+}
+
 // Two amounts saved in the amount dialog stand above the former current line in the order saved.
 // Closed after the saves, the former line is current again; closed with a save, the last saved line.
 // Either way the line number is the current line's place.
