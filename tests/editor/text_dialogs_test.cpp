@@ -16,6 +16,7 @@
 #include "editor/design_font_dlg.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/header_footer_window.h"
 #include "editor/text_field_dlg.h"
 #include "editor/text_instr.h"
 #include "editor/text_options_dlg.h"
@@ -720,6 +721,28 @@ TEST_F(TextDialogsTest, EditFieldAtOpensTheDialogOnTheField) {
     EXPECT_EQ(run.runs(), 1);
     EXPECT_EQ(Run(window)->GetTextFieldID(), 110);
     EXPECT_TRUE(window->IsModified());
+}
+
+// In a header the double click offers "<Page number>", and the field opens on it.
+TEST_F(TextDialogsTest, EditFieldAtInAHeaderOffersThePageNumber) {
+    DesignBuilder design;
+    design.Header().Text({ChunkSpec::Head(1, 0), ChunkSpec::Field(113)}).Blank();
+    design.Body().Blank();
+    DesignWindow* window = WriteAndShow(design, "HEADED", 1000, 600);
+    ASSERT_NE(window, nullptr);
+    window->OpenHeader();
+    HeaderFooterWindow* header = window->GetHeaderWindow();
+    ASSERT_NE(header, nullptr);
+    ASSERT_NE(header->GetView(), nullptr);
+    auto* text = dynamic_cast<TextInstr*>(LineAt(header, 0));
+    ASSERT_NE(text, nullptr);
+    ModalRun run([&](kvDialog& d) {
+        EXPECT_EQ(List(d).GetText(Selected(d)), "<Page number>");
+        d.OnOK();
+    });
+    text->EditFieldAt(header->GetView(), text->ElementStartX(*header, 0) + 2, *header);
+    EXPECT_EQ(run.runs(), 1);
+    EXPECT_EQ(text->Elements().front()[1]->GetTextFieldID(), 113);
 }
 
 // Instruction Options on a text line opens Text Options.
