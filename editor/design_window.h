@@ -232,9 +232,8 @@ public:
     // Puts `field` into the current line: into a text line at its caret; a blank line becomes a text
     // line holding it; on the closing line the text line goes above it. Other kinds take nothing.
     void InsertChosenField(std::unique_ptr<IOTextChunkClass> field);
-    // Seam: the Text Field dialog, which comes with its own work. It runs on `view` and, on IDOK, leaves
-    // the chosen field in `field`; `headerFooter` says whether the window is a header or footer window.
-    // Until the dialog exists it opens nothing and answers IDCANCEL.
+    // The Text Field dialog for a new field, on `view`; on IDOK it leaves the chosen field in `field`.
+    // `headerFooter` says whether the window is a header or footer window.
     static int RunTextFieldDlg(DesignView* view, std::unique_ptr<IOTextChunkClass>& field, bool headerFooter,
                                bool entityComparison, GlmDataFile* glm);
     // Seam: assign-totals mode for the current total line, which comes with that mode; until then

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +23,9 @@
 #include "editor/text_options_dlg.h"
 #include "model/accumulator.h"
 #include "model/accumulator_collection.h"
+#include "model/io_blank_instr_class.h"
 #include "model/io_font_class.h"
+#include "model/io_stmt_des.h"
 #include "model/io_text_chunk_class.h"
 #include "model/io_text_instr_class.h"
 #include "model/prefix_grp_collection.h"
@@ -757,6 +760,125 @@ TEST_F(TextDialogsTest, InstructionOptionsOnATextLineOpensTextOptions) {
     window->InstructionOptions();
     EXPECT_EQ(run.runs(), 1);
     EXPECT_EQ(TextLine(window)->Elements().front().front()->GetAlignment(), 2);
+}
+
+// Design > Text Field: Cancel inserts nothing; a blank line becomes a text line holding the field;
+// on the closing line the new text line goes above it.
+TEST_F(TextDialogsTest, DesignTextFieldOnBlankLines) {
+    DesignBuilder design;
+    design.Text({ChunkSpec::Head(), ChunkSpec::Literal("Net income")}).Blank().Blank();
+    DesignWindow* window = WriteAndShow(design, "INSERT", 1000, 600);
+    ASSERT_NE(window, nullptr);
+    const auto lines = [&] { return window->GetModel()->GetLines().size(); };
+    const auto makeCurrent = [&](int index) {
+        auto it = std::next(window->GetModel()->GetLines().begin(), index);
+        window->SetCurrentLine(it, it);
+        window->SetCaretPosition(0);
+    };
+    ASSERT_EQ(lines(), 3U);
+    {
+        makeCurrent(1);
+        ModalRun cancelled([](kvDialog& d) { d.OnCancel(); });
+        window->InsertTextField();
+        EXPECT_EQ(cancelled.runs(), 1);
+        EXPECT_EQ(lines(), 3U);
+        EXPECT_EQ(LineAt(window, 1)->Kind(), Instr::kBlank);
+        EXPECT_FALSE(window->IsModified());
+    }
+    struct Case {
+        int line;
+        unsigned short id;
+        std::size_t lines;
+    };
+    // The blank line in the middle is replaced; the closing line stays last and blank.
+    const Case cases[] = {{1, 100, 3}, {2, 110, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        ModalRun run([&](kvDialog& d) {
+            EXPECT_EQ(d.GetTemplateId(), TextFieldDlg::kTemplate);
+            SelectId(d, c.id);
+            d.OnOK();
+        });
+        makeCurrent(c.line);
+        window->InsertTextField();
+        EXPECT_EQ(run.runs(), 1);
+        ASSERT_EQ(lines(), c.lines);
+        TextInstr* inserted = TextLine(window, c.line);
+        ASSERT_NE(inserted, nullptr);
+        ASSERT_EQ(inserted->Elements().size(), 1U);
+        EXPECT_EQ(inserted->Elements().front()[1]->GetTextFieldID(), c.id);
+        EXPECT_EQ(LineAt(window, static_cast<int>(c.lines) - 1)->Kind(), Instr::kBlank);
+        EXPECT_TRUE(window->IsModified());
+    }
+}
+
+// Fields inserted, an accumulator field set up and an element moved, saved and read back.
+TEST_F(TextDialogsTest, RoundTripThroughTheFile) {
+    Ledger(1);
+    WriteAccums({"CASH", "SALES"});
+    WriteGroups({"EAST", "WEST"});
+    DesignBuilder design;
+    design.Text({ChunkSpec::Head(), ChunkSpec::Literal("Net income")}).Blank().Blank();
+    design.Design().SetEntityCompStmtFlag(1);
+    DesignWindow* window = WriteAndShow(design, "ROUND", 1000, 600);
+    ASSERT_NE(window, nullptr);
+    const auto makeCurrent = [&](int index) {
+        auto it = std::next(window->GetModel()->GetLines().begin(), index);
+        window->SetCurrentLine(it, it);
+        window->SetCaretPosition(0);
+    };
+    makeCurrent(1);
+    {
+        ModalRun run([&](kvDialog& d) {
+            SelectId(d, 100);
+            d.OnOK();
+        });
+        window->InsertTextField();
+    }
+    makeCurrent(2);
+    {
+        ModalRun run([&](kvDialog& d) {
+            Click(d, FieldIds::kIdAccumulators);
+            SelectText(d, "SALES");
+            Type(d, FieldIds::kIdDecimals, "2");
+            Groups(d).SetCurSel(1);
+            d.OnOK();
+        });
+        window->InsertTextField();
+    }
+    makeCurrent(0);
+    {
+        ModalRun run([&](kvDialog& d) {
+            Click(d, OptionIds::kIdSpecific);
+            Type(d, OptionIds::kIdSpecificPos, "2.50");
+            d.OnOK();
+        });
+        window->InstructionOptions();
+    }
+    ASSERT_EQ(window->WriteDesign("ROUND"), 0);
+    Close(window);
+
+    std::unique_ptr<IOStmtDes> back = IOStmtDes::ReadStmtDes("ROUND", false, nullptr, false);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->m_body.size(), 4U);
+    const auto chunks = [&](std::size_t line) -> const std::vector<std::unique_ptr<IOTextChunkClass>>& {
+        return dynamic_cast<IOTextInstrClass&>(*back->m_body.at(line)).m_textChunks;
+    };
+    ASSERT_EQ(chunks(0).size(), 2U);
+    EXPECT_EQ(chunks(0)[0]->GetTextChunkType(), IOTextChunkClass::AttribChange);
+    EXPECT_EQ(chunks(0)[0]->GetAlignment(), IOTextChunkClass::SpecificPosition);
+    EXPECT_EQ(chunks(0)[0]->GetPosition(), 2500);
+    ASSERT_EQ(chunks(1).size(), 2U);
+    EXPECT_EQ(chunks(1)[1]->GetTextChunkType(), IOTextChunkClass::TextField);
+    EXPECT_EQ(chunks(1)[1]->GetTextFieldID(), 100);
+    ASSERT_EQ(chunks(2).size(), 2U);
+    const IOTextChunkClass& accum = *chunks(2)[1];
+    EXPECT_EQ(accum.GetTextFieldID(), kAccumulatorTextField);
+    EXPECT_EQ(accum.GetAccumName(), "SALES");
+    EXPECT_EQ(accum.GetAccumColumnType(), 0);
+    EXPECT_EQ(accum.GetUnitsDecimalPlaces(), 2);
+    EXPECT_EQ(accum.GetECPrefixGrpName(), "WEST");
+    EXPECT_NE(dynamic_cast<IOBlankInstrClass*>(back->m_body.at(3).get()), nullptr);
 }
 
 } // namespace
