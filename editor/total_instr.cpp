@@ -9,6 +9,7 @@
 #include "editor/design_window.h"
 #include "editor/percent_dlg.h"
 #include "editor/record_cast.h"
+#include "editor/total_options_dlg.h"
 #include "model/gl_field_codes.h"
 #include "model/io_font_class.h"
 
@@ -603,4 +604,21 @@ void TotalInstr::DrawCell(int cell, bool add, double percent, DesignWindow& wind
         view->RestoreBackColour();
     }
     view->ReleaseDrawDC();
+}
+
+int TotalInstr::Options(DesignView* view) {
+    DesignWindow* window = view != nullptr ? view->GetDesignWindow() : nullptr;
+    if (window == nullptr || !m_record) {
+        return 1;
+    }
+    const bool twoTitles = m_column != nullptr && m_column->HasSeveralTitleColumns();
+    TotalOptDlg dialog(view, window, this, twoTitles);
+    const int result = dialog.DoModal() == IDOK ? 0 : 1;
+    Redraw(*window);
+    window->RefreshCaret();
+    const int right = RightEdgeX(*window);
+    if (right > window->GetPageWidth()) {
+        window->SetPageWidth(right);
+    }
+    return result;
 }

@@ -79,6 +79,9 @@ public:
     // 1 right of the middle of the line, else 0.
     int HitTest(DesignWindow& window, int x) override;
     int LastPosition() override { return 1; }
+    // Runs Total Options on the line, then redraws it and puts the caret back; the page widens to
+    // the line. 0 after OK, 1 otherwise.
+    int Options(DesignView* view) override;
     // Fills cell `cell`'s band and draws its text again, as a contribution mark of `add` and
     // `percent` while the window is assigning to a cell; nothing for a cell the line lacks.
     void DrawCell(int cell, bool add, double percent, DesignWindow& window) override;
