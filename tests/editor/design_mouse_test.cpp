@@ -15,12 +15,14 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include "editor/blank_instr.h"
 #include "editor/blank_options.h"
 #include "editor/column_instr.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
 #include "editor/instr.h"
 #include "editor/page_break_opts_dlg.h"
+#include "editor/text_instr.h"
 #include "model/io_column_instr_class.h"
 #include "model/io_stmt_des.h"
 #include "tests/editor/editor_fixture.h"
@@ -471,6 +473,53 @@ TEST_F(DesignMouse, PressMoveTickAndReleaseScripts) {
             EXPECT_FALSE(view().HasCapture());
         }
     }
+}
+
+// Where a click puts the caret and how far the view scrolls for it, by the kind of line: a blank
+// line remembers the x, a text line clicked beside its text keeps it as its free x, a column line
+// brings the clicked column into view, a line cut off at the bottom of the view is scrolled up; the
+// status line follows.
+TEST_F(DesignMouse, AClickPlacesTheCaretByTheKindOfLine) {
+    ASSERT_NE(OpenMouseDesign(), nullptr);
+    // The blank line that the bottom of the client cuts through.
+    const int cut = LineOwning(kClient.height());
+    Instr* cutLine = LineAt(m_window, cut);
+    ASSERT_GT(cutLine->GetTop() + cutLine->Height(window()), kClient.height());
+    struct Click {
+        const char* what;
+        int x;
+        int line;
+        int scrollX; // the view's scroll position before the click
+        int caretX;  // where the caret is shown (document pixels)
+        QPoint scroll;
+        std::string pane;
+    };
+    const Click clicks[] = {
+        {"a blank line", 50, kFirstBlank, 0, view().ToPixels(from_pixels(50)), {0, 0}, "8 "},
+        {"beside the text of a text line", 300, kTextLine, 0, 300, {0, 0}, "1  text"},
+        {"the third column", 300, kColumnLine, 0, 288, {0, 0}, "2  column"},
+        {"a column scrolled out to the left", 60, kColumnLine, 100, 0, {0, 0}, "2  column"},
+        {"a line cut off at the bottom",
+         20,
+         cut,
+         0,
+         view().ToPixels(from_pixels(20)),
+         {0, cutLine->GetTop() + cutLine->Height(window()) - kClient.height()},
+         std::to_string(cut + 1) + " "},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.what);
+        view().ScrollToPosition(c.scrollX, 0);
+        window().OnLButtonDown(c.x, Top(c.line) + 3);
+        window().OnLButtonUp(c.x, Top(c.line) + 3);
+        EXPECT_EQ(Index(window().GetCurrent()), c.line);
+        EXPECT_EQ(view().CaretDocumentPos(), QPoint(c.caretX, Top(c.line)));
+        EXPECT_EQ(QPoint(view().ScrollX(), view().ScrollY()), c.scroll);
+        EXPECT_EQ(Pane(editortest::kLinePane), c.pane);
+    }
+    EXPECT_EQ(dynamic_cast<BlankInstr*>(LineAt(m_window, kFirstBlank))->GetClickPosition(),
+              static_cast<unsigned>(from_pixels(50)));
+    EXPECT_EQ(dynamic_cast<TextInstr*>(LineAt(m_window, kTextLine))->GetFreeX(), 300);
 }
 
 // Each tick of a line drag in the bottom band scrolls one line step and moves the anchor to the
