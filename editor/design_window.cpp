@@ -154,12 +154,6 @@ void DesignWindow::ClearStatusMessage() {
     }
 }
 
-void DesignWindow::OnLButtonDown(int /*x*/, int /*y*/) {}
-void DesignWindow::OnLButtonUp(int /*x*/, int /*y*/) {}
-void DesignWindow::OnLButtonDblClk(int /*x*/, int /*y*/) {}
-void DesignWindow::OnMouseMove(int /*x*/, int /*y*/, bool /*buttonDown*/) {}
-void DesignWindow::OnTimer() {}
-
 void DesignWindow::RefreshCaret() {
     Instr* line = CurrentLine();
     if (m_view == nullptr || line == nullptr) {

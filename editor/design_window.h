@@ -142,8 +142,8 @@ public:
     int GetCurrentTop() const;
     bool IsLastLine(const Instr* line) const;
 
-    // The view's input, in document pixels. These are the seams of the keyboard editing, the mouse
-    // and the assigning of totals; the base ignores them.
+    // The view's input, in document pixels: the keys (design_window_keys.cpp), the mouse and the
+    // auto-scroll timer (design_window_mouse.cpp).
     virtual void OnKeyDown(unsigned key, bool shift, bool ctrl);
     // A typed character as its Windows-1252 byte, Backspace 8, Tab 9, Return 13.
     virtual void OnChar(unsigned character);
@@ -268,6 +268,36 @@ public:
     static void RelinkCopiedTotals(const std::vector<Instr*>& sources, const std::vector<Instr*>& copies);
     // --- end of inserting, clearing, deleting and the clipboard ---
 
+    // --- Mouse selection, column drags and auto-scroll (design_window_mouse.cpp) ---
+    // Makes the line under y current and the selection, with the caret at the position nearest to
+    // x, scrolls the caret into view and redraws what changed.
+    void SelectAt(int x, int y);
+    // The line at y when it is a column line and y is not below the last line; none otherwise.
+    ColumnInstr* ColumnLineAt(int x, int y);
+    // Whether `column` is the current line and x lies within 3 pixels of an edge of its caret
+    // column; `edge` (when given) tells which: 0 left, 1 right.
+    bool IsOnCurrentColumnEdge(const ColumnInstr* column, int x, int* edge = nullptr);
+    // The narrowest a column may be dragged, in pixels: the column gap converted as thousandths.
+    int MinimumColumnWidthPixels() const;
+    // Whether the dragged edge, or the left edge of the dragged column, may stand at x: only on the
+    // current (dragged) column line, never within the minimum width of the column's other edge nor
+    // at or left of the end of the previous column.
+    bool IsValidEdgeX(int x, int y);
+    bool IsValidMoveX(int x, int y);
+    // Moves the other end of the selection to the line at y, redrawing the lines between.
+    void ExtendSelectionTo(int x, int y);
+    // Apply a finished edge drag or column move released at (x, y) to the current column line.
+    void ColumnEdgeDrop(int x, int y);
+    void ColumnMoveDrop(int x, int y);
+    // Seams of the assign-totals mode, whose editing fills them; until then they do nothing.
+    void OnAssignLButtonDown(int x, int y);
+    void OnAssignMouseMove(int x, int y, bool buttonDown);
+    void OnAssignLButtonUp(int x, int y);
+    void OnAssignTimer();
+    // Where the feedback of the column drag in progress stands (document pixels).
+    int GetDragCurrentX() const { return m_dragCurrentX; }
+    // --- end of mouse selection, column drags and auto-scroll ---
+
     // Column bookkeeping (design_window_columns.cpp), called by the current line, a column line,
     // when its columns change; the lines it governs are the amount and total lines after it up to
     // the next column line.
@@ -337,6 +367,33 @@ private:
     void OpenHeaderFooter(bool footer);
     // Hands the lines of the open header and footer windows back and destroys their frames.
     void CloseHeaderFooterWindows();
+
+    // Mouse drags (design_window_mouse.cpp): the feedback of the edge and column drags in XOR
+    // drawing, which a second drawing erases; nothing when none is shown.
+    void ShowDragFeedback();
+    void EraseDragFeedback();
+    void DrawDragFeedback();
+    // Starts or stops auto-scrolling by the left and right edge bands and the mouse's direction.
+    void AutoScrollColumnDrag(int x, int y);
+    // Ends an edge or column drag without applying it.
+    void CancelColumnDrag();
+    void LineDragMove(int x, int y, bool buttonDown);
+    void EdgeDragTimer();
+    void MoveDragTimer();
+    void LineDragTimer();
+    // Redraws the lines from `a` to `b` (either order), both included.
+    void RedrawLinesBetween(DesignModel::Lines::iterator a, DesignModel::Lines::iterator b);
+    bool m_buttonPressedHere = false; // the left button went down in this document
+    bool m_dragFeedbackShown = false;
+    std::int32_t m_dragStartX = 0;
+    std::int32_t m_dragCurrentX = 0;
+    std::int32_t m_dragBandTop = 0;
+    std::int32_t m_dragBandHeight = 0;
+    std::int32_t m_grabOffset = 0;      // a moved column's left edge to where it was grabbed
+    std::int32_t m_dragColumnWidth = 0; // pixels
+    std::int32_t m_edgeIndex = 0;       // 0 the caret column's left edge, 1 its right edge
+    std::int32_t m_lineDragY = 0;
+    Point m_autoScrollTarget; // what the auto-scroll timer brings into view
 
     std::string m_designName; // the file name without extension; empty until the design is saved
     bool m_autoScrolling = false;
