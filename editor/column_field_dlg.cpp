@@ -14,6 +14,8 @@
 #include "editor/design_units.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/expression_dlg.h"
+#include "editor/horizontal_total_dlg.h"
 #include "gl/field_pickers.h"
 #include "gl/fiscal_entity.h"
 #include "gl/gl_field_tables.h"
@@ -59,18 +61,18 @@ ColumnFieldDlg::ColumnFieldDlg(QWidget* parent, unsigned templateId, const GlmDa
     : kvDialog(templateId, parent), m_glm(glm), m_skipIdentity(skipIdentity), m_helpId(helpId) {
     using platform::toQt;
     const bool change = templateId == kChangeColumnFieldTemplate;
-    SetWindowText(change ? "Change Column Field" : "Insert Columns");
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(
-        AddControl(kIdLabel, new QLabel(toQt(change ? "Se&lect the field to be used for the column:"
-                                                    : "Se&lect the field to be used for a column:"),
-                                        this)),
-        0, 0, 1, 2);
+    const bool expression = templateId == kExpressionTemplate;
+    if (!expression) {
+        SetWindowText(change ? "Change Column Field" : "Insert Columns");
+    }
+    const char* label = expression ? "Fi&eld:"
+                        : change   ? "Se&lect the field to be used for the column:"
+                                   : "Se&lect the field to be used for a column:";
+    AddControl(kIdLabel, new QLabel(toQt(label), this));
     m_list = AddControl(kIdList, new BestFitListBox(this));
     static_cast<QLabel*>(GetDlgItem(kIdLabel))->setBuddy(m_list);
-    grid->addWidget(m_list, 1, 0, 3, 1);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnListDoubleClick(); });
 
-    auto* side = new QVBoxLayout;
     auto* typeBox = AddControl(kIdTypeGroup, new QGroupBox(toQt("Field type"), this));
     auto* typeColumn = new QVBoxLayout(typeBox);
     struct Radio {
@@ -84,15 +86,13 @@ ColumnFieldDlg::ColumnFieldDlg(QWidget* parent, unsigned templateId, const GlmDa
     if (change) {
         radios.push_back({kIdAccumulators, "&Accumulators"});
     }
-    radios.push_back({kIdUserDefined, "U&ser defined fields"});
+    radios.push_back({kIdUserDefined, expression ? "U&ser-defined fields" : "U&ser defined fields"});
+    if (expression) {
+        radios.push_back({kIdAccumulators, "&Accumulators"});
+    }
     for (const Radio& radio : radios) {
         typeColumn->addWidget(AddControl(radio.id, new QRadioButton(toQt(radio.text), typeBox)));
         MapClicked(radio.id, [this] { OnTypeClicked(); });
-    }
-    side->addWidget(typeBox);
-    if (!change) {
-        side->addWidget(AddButton(kIdExpression, "E&xpression..."));
-        side->addWidget(AddButton(kIdHorzTotal, "Horizontal &Total..."));
     }
     auto* methodBox = AddControl(kIdMethodGroup, new QGroupBox(toQt("Accounting method"), this));
     auto* methodColumn = new QVBoxLayout(methodBox);
@@ -100,6 +100,20 @@ ColumnFieldDlg::ColumnFieldDlg(QWidget* parent, unsigned templateId, const GlmDa
     methodColumn->addWidget(AddControl(kIdCash, new QRadioButton(toQt("&Cash"), methodBox)));
     MapClicked(kIdAccrual, [this] { OnMethodClicked(); });
     MapClicked(kIdCash, [this] { OnMethodClicked(); });
+    if (expression) {
+        // The expression dialog places these among its own controls and makes its own buttons.
+        return;
+    }
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(GetDlgItem(kIdLabel), 0, 0, 1, 2);
+    grid->addWidget(m_list, 1, 0, 3, 1);
+    auto* side = new QVBoxLayout;
+    side->addWidget(typeBox);
+    if (!change) {
+        side->addWidget(AddButton(kIdExpression, "E&xpression..."));
+        side->addWidget(AddButton(kIdHorzTotal, "Horizontal &Total..."));
+    }
     side->addWidget(methodBox);
     side->addStretch();
     grid->addLayout(side, 1, 1);
@@ -117,7 +131,6 @@ ColumnFieldDlg::ColumnFieldDlg(QWidget* parent, unsigned templateId, const GlmDa
     grid->addLayout(buttons, 4, 0, 1, 2);
     MapClicked(IDOK, [this] { OnOK(); });
     MapClicked(IDCANCEL, [this] { OnCancel(); });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OnListDoubleClick(); });
 }
 
 ColumnFieldDlg::~ColumnFieldDlg() = default;
@@ -166,6 +179,7 @@ void ColumnFieldDlg::FillList() {
     const AccumulatorCollection* accums = m_fieldType == kAccumulatorFields ? Accumulators() : nullptr;
     ListBoxFiller adapter(m_list);
     fill_field_list_box(m_method, m_fieldType, &adapter, m_glm, m_skipIdentity, m_thirteenPeriods, accums);
+    OnListFilled();
 }
 
 void ColumnFieldDlg::OnTypeClicked() {
@@ -452,16 +466,15 @@ void AddColumnsDlg::AfterSetUp() {
     }
 }
 
-// ---- Seams: the expression and horizontal-total set-up dialogs ----
+// ---- The expression and horizontal-total set-up dialogs ----
 
-int run_expression_setup(QWidget* /*parent*/, DesignWindow& /*window*/, std::string& /*expression*/,
-                         std::string& /*name*/, short& /*calculationOption*/) {
-    // Seam: the Expression Setup dialog.
-    return IDCANCEL;
+int run_expression_setup(QWidget* parent, DesignWindow& window, std::string& expression, std::string& name,
+                         short& calculationOption) {
+    ExpressionDlg dialog(parent, window, expression, name, calculationOption);
+    return dialog.DoModal();
 }
 
-int run_horizontal_total_setup(QWidget* /*parent*/, DesignWindow& /*window*/, ColumnInstr& /*line*/,
-                               int /*index*/) {
-    // Seam: the Horizontal Total Setup dialog.
-    return IDCANCEL;
+int run_horizontal_total_setup(QWidget* parent, DesignWindow& window, ColumnInstr& line, int index) {
+    HorizontalTotalDlg dialog(parent, window, line, index);
+    return dialog.DoModal();
 }

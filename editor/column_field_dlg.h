@@ -21,9 +21,11 @@ class kvHelp;
 class ColumnFieldDlg : public kvDialog {
     Q_OBJECT
 public:
-    // The two layouts: 1050 without the accumulators radio, 1430 with it.
+    // The layouts: 1050 without the accumulators radio, 1430 with it, and 1120, the expression
+    // dialog's, which lays the list and the radios out itself.
     static constexpr unsigned kInsertColumnsTemplate = 1050;
     static constexpr unsigned kChangeColumnFieldTemplate = 1430;
+    static constexpr unsigned kExpressionTemplate = 1120;
 
     enum ControlIds : int {
         kIdLabel = 1010,
@@ -67,6 +69,8 @@ protected:
     void DoDataExchange(kvDataExchange& dx) override;
     // The list's double click; the variants choose what it does.
     virtual void OnListDoubleClick() {}
+    // The list was filled again (on opening, and after a change of field type or method).
+    virtual void OnListFilled() {}
     // The accumulators to list for type 6; none unless a variant reads them.
     virtual const AccumulatorCollection* Accumulators() { return m_accums.get(); }
     const GlmDataFile* Glm() const { return m_glm; }
@@ -216,12 +220,10 @@ private:
     bool m_grew = false;
 };
 
-// ---- Seams: the expression and horizontal-total set-up dialogs ----
-// The column choosers run these to set up an expression column (its expression, name and
-// calculation option, in and out) and a horizontal-total column (the earlier columns it adds or
-// subtracts). They are the seams of the Expression Setup and Horizontal Total Setup dialogs, which
-// come with their own work: until then each answers IDCANCEL without opening anything, so the column
-// waiting for it is taken out again.
+// ---- The expression and horizontal-total set-up dialogs, as the column choosers run them ----
+// An expression column's expression, name and calculation option (in and out), and the earlier
+// columns a horizontal-total column adds or subtracts. Each runs its dialog modally and answers how
+// it ended; a column waiting for one that does not end with IDOK is taken out again.
 int run_expression_setup(QWidget* parent, DesignWindow& window, std::string& expression, std::string& name,
                          short& calculationOption);
 int run_horizontal_total_setup(QWidget* parent, DesignWindow& window, ColumnInstr& line, int index);

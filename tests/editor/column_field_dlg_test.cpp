@@ -495,7 +495,7 @@ TEST_F(ColumnFieldDlgTest, InsertColumnsAppendsFieldsOneAfterAnother) {
     EXPECT_EQ(columns.m_columnDefs[1]->GetWidth(), w2);
 }
 
-// An expression whose set-up ends without OK, or a horizontal total with no numeric column before
+// An expression whose set-up is cancelled, or a horizontal total with no numeric column before
 // it, is taken out again: the line is as it was and "&Done" still waits.
 TEST_F(ColumnFieldDlgTest, InsertColumnsTakesOutAnExpressionOrHorizontalTotalNotSetUp) {
     DesignBuilder design;
@@ -505,14 +505,21 @@ TEST_F(ColumnFieldDlgTest, InsertColumnsTakesOutAnExpressionOrHorizontalTotalNot
     MakeFirstCurrent(window);
     ColumnInstr& line = *ColumnLine(window);
     m_boxes.answer(IDOK);
-    ModalRun run([&](kvDialog& d) {
-        Click(d, Ids::kIdExpression);
-        EXPECT_EQ(line.ColumnCount(), 0);
-        Click(d, Ids::kIdHorzTotal);
-        EXPECT_EQ(line.ColumnCount(), 0);
-        EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
-        d.OnCancel();
-    });
+    ModalRun run(std::vector<ModalRun::Script>{
+        [&](kvDialog& d) {
+            Click(d, Ids::kIdExpression);
+            EXPECT_EQ(line.ColumnCount(), 0);
+            Click(d, Ids::kIdHorzTotal);
+            EXPECT_EQ(line.ColumnCount(), 0);
+            EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
+            d.OnCancel();
+        },
+        // The expression's set-up, cancelled while its column waits in the line.
+        [&](kvDialog& d) {
+            EXPECT_EQ(d.GetWindowText(), "Expression Setup");
+            EXPECT_EQ(line.ColumnCount(), 1);
+            d.OnCancel();
+        }});
     InsertColumnsDlg dialog(nullptr, *window);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.GetStart(), 0);
@@ -564,34 +571,40 @@ TEST_F(ColumnFieldDlgTest, AddColumnsShiftsTheLaterColumnsAndTakesOutAnExpressio
     };
     const std::string budget = get_field_name(kAccrualMethod, kBudgetFields, 0, false);
     int added = 0;
-    ModalRun run([&](kvDialog& d) {
-        auto& adding = dynamic_cast<AddColumnsDlg&>(d);
-        Click(d, Ids::kIdBudget);
-        Chooser(d).List()->SetCurSel(0);
-        Click(d, IDOK);
-        EXPECT_TRUE(d.IsRunning());
-        ASSERT_EQ(line.ColumnCount(), 4);
-        added = line.Column(1)->GetWidth();
-        EXPECT_EQ(line.Column(1)->GetGLField(), budget);
-        EXPECT_EQ(Starts(line), (std::vector<int>{0, 2600, 3000 + gap + added, 4500 + gap + added}));
-        EXPECT_EQ(adding.GetInsertIndex(), 2);
-        EXPECT_EQ(adding.GetStart(), 2600 + gap + added);
-        EXPECT_EQ(terms(3), std::vector<int>{2});
-        EXPECT_EQ(marks(), (std::vector<int>{10, 0, 11, 12}));
+    ModalRun run(std::vector<ModalRun::Script>{
+        [&](kvDialog& d) {
+            auto& adding = dynamic_cast<AddColumnsDlg&>(d);
+            Click(d, Ids::kIdBudget);
+            Chooser(d).List()->SetCurSel(0);
+            Click(d, IDOK);
+            EXPECT_TRUE(d.IsRunning());
+            ASSERT_EQ(line.ColumnCount(), 4);
+            added = line.Column(1)->GetWidth();
+            EXPECT_EQ(line.Column(1)->GetGLField(), budget);
+            EXPECT_EQ(Starts(line), (std::vector<int>{0, 2600, 3000 + gap + added, 4500 + gap + added}));
+            EXPECT_EQ(adding.GetInsertIndex(), 2);
+            EXPECT_EQ(adding.GetStart(), 2600 + gap + added);
+            EXPECT_EQ(terms(3), std::vector<int>{2});
+            EXPECT_EQ(marks(), (std::vector<int>{10, 0, 11, 12}));
 
-        Click(d, Ids::kIdExpression);
-        EXPECT_TRUE(d.IsRunning());
-        EXPECT_EQ(line.ColumnCount(), 4);
-        EXPECT_EQ(Starts(line), (std::vector<int>{0, 2600, 3000 + gap + added, 4500 + gap + added}));
-        EXPECT_EQ(adding.GetInsertIndex(), 2);
-        EXPECT_EQ(adding.GetStart(), 2600 + gap + added);
-        EXPECT_EQ(terms(3), std::vector<int>{2});
-        EXPECT_EQ(marks(), (std::vector<int>{10, 0, 11, 12}));
-        Click(d, IDCANCEL);
-    });
+            Click(d, Ids::kIdExpression);
+            EXPECT_TRUE(d.IsRunning());
+            EXPECT_EQ(line.ColumnCount(), 4);
+            EXPECT_EQ(Starts(line), (std::vector<int>{0, 2600, 3000 + gap + added, 4500 + gap + added}));
+            EXPECT_EQ(adding.GetInsertIndex(), 2);
+            EXPECT_EQ(adding.GetStart(), 2600 + gap + added);
+            EXPECT_EQ(terms(3), std::vector<int>{2});
+            EXPECT_EQ(marks(), (std::vector<int>{10, 0, 11, 12}));
+            Click(d, IDCANCEL);
+        },
+        // The expression's set-up, cancelled while its column is counted in.
+        [&](kvDialog& d) {
+            EXPECT_EQ(line.ColumnCount(), 5);
+            d.OnCancel();
+        }});
     AddColumnsDlg dialog(nullptr, *window, line.Record(), 2600, 1);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(run.runs(), 1);
+    EXPECT_EQ(run.runs(), 2);
     EXPECT_TRUE(window->IsModified());
 }
 
