@@ -12,6 +12,7 @@
 
 #include "editor/acct_range_grid.h"
 #include "editor/amount_instr.h"
+#include "editor/cell_override_dlg.h"
 #include "editor/column_instr.h"
 #include "editor/design_font_dlg.h"
 #include "editor/design_units.h"
@@ -552,8 +553,9 @@ void AmountDlg::OnCellOverrides() {
     UpdateButtonTexts();
 }
 
-int AmountDlg::RunCellOverrides(bool /*summarized*/) {
-    return IDCANCEL;
+int AmountDlg::RunCellOverrides(bool summarized) {
+    CellOverrideDlg dialog(this, m_window, *m_instr, summarized);
+    return dialog.DoModal();
 }
 
 void AmountDlg::OnFont() {

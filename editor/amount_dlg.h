@@ -95,8 +95,7 @@ public:
 
 protected:
     void DoDataExchange(kvDataExchange& dx) override;
-    // Seam: runs the Cell Override dialog on the edited line, which comes with the issue of that
-    // dialog; until then nothing opens and the answer is Cancel.
+    // Runs the Cell Override dialog on the edited line; its answer.
     virtual int RunCellOverrides(bool summarized);
 
 private:

@@ -41,7 +41,7 @@ constexpr const char* kItemizedOverride =
     "An itemized amount instruction may not have an account range cell override.\r"
     "Save the amount instruction as summarized or remove the account range cell override.";
 
-// The Cell Override dialog is not here yet: this one counts the times it would open.
+// Counts the times Cell Override would open, without opening it.
 class CountingAmountDlg : public AmountDlg {
 public:
     using AmountDlg::AmountDlg;
