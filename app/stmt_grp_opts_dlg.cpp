@@ -1,6 +1,5 @@
 #include "app/stmt_grp_opts_dlg.h"
 
-#include <type_traits>
 #include <utility>
 
 #include <QCheckBox>
@@ -15,6 +14,7 @@
 #include "editor/edit_filter.h"
 #include "model/option_enums.h"
 #include "model/stmt_grp.h"
+#include "platform/ui/copy_back.h"
 #include "platform/ui/kv_combo_box.h"
 #include "platform/ui/kv_dialog_unit.h"
 #include "platform/ui/qt_text.h"
@@ -28,16 +28,6 @@ constexpr int kDateFormats = 6;
 
 QString qs(const char* text) {
     return QString::fromLatin1(text);
-}
-
-// Stores `value` through `set` when it differs from what `get` reads, and notes the change.
-template <class T, class Arg>
-void copy_back(const std::type_identity_t<T>& value, StmtGrp& g, T (StmtGrp::*get)() const,
-               void (StmtGrp::*set)(Arg), bool& changed) {
-    if (value != (g.*get)()) {
-        (g.*set)(value);
-        changed = true;
-    }
 }
 
 // The rounding method's stored values in the order of its radio buttons.

@@ -345,8 +345,8 @@ public:
     // accumulator text field in the design (or else in the header, or else in the footer), reminds
     // the user to assign prefix groups.
     virtual void ToggleEntityComparison();
-    // Seam: runs the Design Options sheet, which comes with the issue of that sheet; until then
-    // nothing opens.
+    // Runs the Design Options sheet on the design record (design_window_options.cpp); when it
+    // changed anything, the design is marked changed and drawn again from the first line.
     virtual void DesignOptions();
     // Whether `line` may stand in this window: every kind may in a design.
     virtual bool IsKindAllowed(const Instr* line) const;

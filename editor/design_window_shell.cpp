@@ -93,8 +93,6 @@ void DesignWindow::ToggleEntityComparison() {
     }
 }
 
-void DesignWindow::DesignOptions() {}
-
 bool DesignWindow::IsKindAllowed(const Instr* /*line*/) const {
     return true;
 }
