@@ -430,12 +430,13 @@ private:
     std::int32_t m_lineDragY = 0;
     Point m_autoScrollTarget; // what the auto-scroll timer brings into view
     // Assign-totals mode: the chosen cell of the total, the line the band or the pointer began on
-    // (none without one) with its y, the pointer's line (the total when on none) and cell, and the
+    // (none without one) with its y, the pointer's line (none while on the total) and cell, and the
     // band's first and current points.
+    bool IsPointerOffTotal() const;
     std::int32_t m_chosenTotalCell = 0;
     std::optional<DesignModel::Lines::iterator> m_bandStartLine;
     std::int32_t m_bandStartY = 0;
-    DesignModel::Lines::iterator m_pointerLine;
+    std::optional<DesignModel::Lines::iterator> m_pointerLine; // none: on the total
     std::int32_t m_pointerCell = 0;
     Point m_bandStart;
     Point m_bandCurrent;

@@ -47,8 +47,14 @@ bool DesignWindow::HasAssignBand() const {
 }
 
 Instr* DesignWindow::GetAssignPointerLine() const {
-    return m_mode == kAssignTotals && m_model && m_pointerLine != m_model->GetLines().end() ? m_pointerLine->get()
-                                                                                             : nullptr;
+    if (m_mode != kAssignTotals) {
+        return nullptr;
+    }
+    return m_pointerLine ? (*m_pointerLine)->get() : CurrentLine();
+}
+
+bool DesignWindow::IsPointerOffTotal() const {
+    return m_pointerLine.has_value() && *m_pointerLine != m_current;
 }
 
 bool DesignWindow::IsBeforeCurrent(const Instr* line) const {
@@ -77,7 +83,7 @@ void DesignWindow::BeginAssignTotal() {
     show_status_message(kAssignPrompt);
     m_bandStartLine.reset();
     m_bandStartY = 0;
-    m_pointerLine = m_current;
+    m_pointerLine.reset();
     m_pointerCell = m_caretPosition;
     if (m_view != nullptr) {
         m_view->SetCursorMode(kCrossCursor);
@@ -95,7 +101,7 @@ void DesignWindow::ExitAssignTotal() {
     StopAutoScroll();
     // The keyboard pointer's feedback goes while the state it was drawn in still holds: drawing it
     // again in the other state would draw another shape.
-    if (m_pointerLine != m_current) {
+    if (IsPointerOffTotal()) {
         DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
     }
     TotalInstr* total = CurrentTotal();
@@ -109,7 +115,7 @@ void DesignWindow::ExitAssignTotal() {
     m_assignToCell = 0;
     m_mode = kIdle;
     m_bandStartLine.reset();
-    m_pointerLine = m_current;
+    m_pointerLine.reset();
     m_pointerCell = m_caretPosition;
     m_bandStartY = 0;
     if (m_view != nullptr) {
@@ -191,10 +197,10 @@ void DesignWindow::AssignKeyDown(unsigned key) {
     if (!m_model || m_model->GetLines().empty()) {
         return;
     }
-    const bool onTotal = m_pointerLine == m_current;
+    const bool onTotal = !IsPointerOffTotal();
     switch (key) {
     case VK_UP:
-        if (m_pointerLine == m_model->GetLines().begin()) {
+        if (m_pointerLine.value_or(m_current) == m_model->GetLines().begin()) {
             MessageBeep(0);
         } else {
             MoveAssignPointer(false);
@@ -215,14 +221,15 @@ void DesignWindow::AssignKeyDown(unsigned key) {
             SelectAdjacentTotalCell(right ? kRight : kLeft);
             break;
         }
-        Instr* pointer = m_pointerLine->get();
+        Instr* pointer = (*m_pointerLine)->get();
         if (right ? m_pointerCell >= pointer->LastCellIndex() : m_pointerCell <= 0) {
             m_bandStartLine = m_pointerLine;
             break;
         }
         DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
         m_pointerCell += right ? 1 : -1;
-        m_bandStart.x = m_bandCurrent.x = m_view != nullptr ? m_view->ToPixels(pointer->CellX(m_pointerCell)) + 1 : 0;
+        m_bandStart.x = m_bandCurrent.x =
+            m_view != nullptr ? m_view->ToPixels(pointer->CellX(m_pointerCell)) + 1 : 0;
         DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
         m_bandStartLine = m_pointerLine;
         break;
@@ -238,18 +245,22 @@ void DesignWindow::AssignKeyDown(unsigned key) {
 }
 
 void DesignWindow::MoveAssignPointer(bool down) {
-    if (m_pointerLine != m_current) {
+    if (IsPointerOffTotal()) {
         DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
     }
-    m_pointerLine = down ? std::next(m_pointerLine) : std::prev(m_pointerLine);
-    if (m_pointerLine == m_current) {
+    const auto from = m_pointerLine.value_or(m_current);
+    const auto to = down ? std::next(from) : std::prev(from);
+    if (to == m_current) {
         // Back on the total: no line is pointed at, so Space assigns nothing.
+        m_pointerLine.reset();
         m_bandStartLine.reset();
         return;
     }
-    Instr* pointer = m_pointerLine->get();
+    m_pointerLine = to;
+    Instr* pointer = to->get();
     m_bandStartY = m_bandStart.y = m_bandCurrent.y = pointer->GetTop() + 1;
-    m_bandStart.x = m_assignToCell == 1 && m_view != nullptr ? m_view->ToPixels(pointer->CellX(m_pointerCell)) + 1 : 0;
+    m_bandStart.x =
+        m_assignToCell == 1 && m_view != nullptr ? m_view->ToPixels(pointer->CellX(m_pointerCell)) + 1 : 0;
     m_bandCurrent.x = m_bandStart.x;
     m_bandStartLine = m_pointerLine;
     if (m_view != nullptr) {
@@ -271,7 +282,7 @@ void DesignWindow::AssignChar(unsigned character) {
         }
         AssignRange(m_bandCurrent.y + 1);
         // Assigning drew the pointer line again over its feedback.
-        if (m_pointerLine != m_current && is_amount_or_total(m_pointerLine->get())) {
+        if (IsPointerOffTotal() && is_amount_or_total((*m_pointerLine)->get())) {
             DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
         }
     } else {
@@ -287,9 +298,9 @@ void DesignWindow::OnAssignLButtonDown(int x, int y) {
         return;
     }
     // A keyboard pointer in progress gives way to the band: its feedback goes first.
-    if (m_pointerLine != m_current) {
+    if (IsPointerOffTotal()) {
         DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
-        m_pointerLine = m_current;
+        m_pointerLine.reset();
         m_bandStartLine.reset();
     }
     const auto line = FindLineAtY(y).line;
@@ -318,7 +329,7 @@ void DesignWindow::OnAssignMouseMove(int x, int y, bool buttonDown) {
         DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
         m_bandStartLine.reset();
         m_bandStartY = 0;
-        m_pointerLine = m_current;
+        m_pointerLine.reset();
         return;
     }
     DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
@@ -404,9 +415,9 @@ void DesignWindow::DrawAssignFeedback(int x, int y) {
     }
     m_view->BeginXorDraw();
     m_view->AcquireDrawDC();
-    if (m_assignToCell == 1 && m_pointerLine != m_current) {
+    if (m_assignToCell == 1 && IsPointerOffTotal()) {
         // The keyboard pointer on one cell of a line.
-        Instr* pointer = m_pointerLine->get();
+        Instr* pointer = (*m_pointerLine)->get();
         m_view->DrawXorRect(x - 1, y - 1, pointer->CellWidth(m_pointerCell, *this), pointer->Height(*this));
     } else if (m_assignToCell == 1) {
         // A mouse band over cells: the rectangle it spans, never thinner than 2 pixels.
