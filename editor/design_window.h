@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class IOColumnDefClass;
 class IOFontClass;
 class IOTextChunkClass;
 class Instr;
+class TotalInstr;
 struct ViewRect;
 
 // The document of one open statement design: its model (the lines and the design record), the name
@@ -236,8 +238,7 @@ public:
     // `headerFooter` says whether the window is a header or footer window.
     static int RunTextFieldDlg(DesignView* view, std::unique_ptr<IOTextChunkClass>& field, bool headerFooter,
                                bool entityComparison, GlmDataFile* glm);
-    // Seam: assign-totals mode for the current total line, which comes with that mode; until then
-    // nothing happens and the window stays idle.
+    // Assign-totals mode for the current total line (design_window_assign.cpp).
     virtual void BeginAssignTotal();
     // The next line becomes current and anchor; the current line is deleted.
     void RemoveCurrentLine();
@@ -289,11 +290,6 @@ public:
     // Apply a finished edge drag or column move released at (x, y) to the current column line.
     void ColumnEdgeDrop(int x, int y);
     void ColumnMoveDrop(int x, int y);
-    // Seams of the assign-totals mode, whose editing fills them; until then they do nothing.
-    void OnAssignLButtonDown(int x, int y);
-    void OnAssignMouseMove(int x, int y, bool buttonDown);
-    void OnAssignLButtonUp(int x, int y);
-    void OnAssignTimer();
     // Where the feedback of the column drag in progress stands (document pixels).
     int GetDragCurrentX() const { return m_dragCurrentX; }
     // --- end of mouse selection, column drags and auto-scroll ---
@@ -330,6 +326,45 @@ public:
     void SetAssignToCell(bool toCell) { m_assignToCell = toCell ? 1 : 0; }
     // --- end of total lines ---
 
+    // --- Assign-totals mode (design_window_assign.cpp): the total being assigned is the current
+    // line; lines above it are linked to it as a whole, or cell by cell once one of its cells is
+    // chosen (the caret position then holds that cell). ---
+    // Chooses the numeric cell of the total under x (its thick frame shows it), or the entire
+    // total when x is over no numeric cell.
+    void SelectTotalCellAtX(int x);
+    // Left (2) or Right (3) from the chosen cell to the next numeric cell, through the entire total.
+    void SelectAdjacentTotalCell(int direction);
+    // The keyboard pointer steps to the next (down) or previous line, its feedback with it.
+    void MoveAssignPointer(bool down);
+    // The keys and characters of the mode: the arrows walk the pointer and choose cells, Enter
+    // leaves, '+', '-' and '%' flip the frame's switches, Space assigns the line pointed at; Delete
+    // and the other characters beep.
+    void AssignKeyDown(unsigned key);
+    void AssignChar(unsigned character);
+    // The mouse band and its auto-scroll in the mode.
+    void OnAssignLButtonDown(int x, int y);
+    void OnAssignMouseMove(int x, int y, bool buttonDown);
+    void OnAssignLButtonUp(int x, int y);
+    void OnAssignTimer();
+    // The band's or the pointer's feedback in XOR drawing, which a second drawing at the same
+    // point erases.
+    void DrawAssignFeedback(int x, int y);
+    // Links (or unlinks) the amount and total lines from the band's first line to the line at y,
+    // stopping at the total, with one share for them all.
+    void AssignRange(int y);
+    // Links the numeric cells of `line` that the band's x range meets to the chosen cell of
+    // `total`; whether any was.
+    bool AssignCellRange(Instr* line, TotalInstr* total, double& percent);
+    // Whether `line` comes before the current line.
+    bool IsBeforeCurrent(const Instr* line) const;
+    TotalInstr* CurrentTotal() const;
+    int GetChosenTotalCell() const { return m_chosenTotalCell; }
+    // Whether a band or the keyboard pointer is on a line; the line the pointer is on (the total
+    // when it is on none) in the mode, none outside it.
+    bool HasAssignBand() const;
+    Instr* GetAssignPointerLine() const;
+    // --- end of assign-totals mode ---
+
     // --- The document shell: header and footer windows, activation, entity comparison ---
     // Opens the design's header (footer) window, titled after the design with " -- Header"
     // (" -- Footer") and showing the design record's header (footer) list; when it is open already
@@ -350,8 +385,7 @@ public:
     virtual void DesignOptions();
     // Whether `line` may stand in this window: every kind may in a design.
     virtual bool IsKindAllowed(const Instr* line) const;
-    // Seam: leaves assign-totals mode. The assign-totals editing puts its own leaving here; until
-    // then the mode ends and the frame's tool bar goes.
+    // Leaves assign-totals mode (design_window_assign.cpp).
     virtual void ExitAssignTotal();
     // A header (footer) window opened on this design makes itself known; one that goes is
     // forgotten (nothing for another window).
@@ -394,6 +428,17 @@ private:
     std::int32_t m_edgeIndex = 0;       // 0 the caret column's left edge, 1 its right edge
     std::int32_t m_lineDragY = 0;
     Point m_autoScrollTarget; // what the auto-scroll timer brings into view
+    // Assign-totals mode: the chosen cell of the total, the line the band or the pointer began on
+    // (none without one) with its y, the pointer's line (none while on the total) and cell, and the
+    // band's first and current points.
+    bool IsPointerOffTotal() const;
+    std::int32_t m_chosenTotalCell = 0;
+    std::optional<DesignModel::Lines::iterator> m_bandStartLine;
+    std::int32_t m_bandStartY = 0;
+    std::optional<DesignModel::Lines::iterator> m_pointerLine; // none: on the total
+    std::int32_t m_pointerCell = 0;
+    Point m_bandStart;
+    Point m_bandCurrent;
 
     std::string m_designName; // the file name without extension; empty until the design is saved
     bool m_autoScrolling = false;

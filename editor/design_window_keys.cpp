@@ -281,8 +281,12 @@ void DesignWindow::SelectPreviousLine() {
 
 void DesignWindow::OnKeyDown(unsigned key, bool shift, bool ctrl) {
     // A key during a drag would change the lines the drop applies to; keys in assign-totals mode
-    // choose the total's contributors, which comes with that mode.
-    if (is_dragging(m_mode) || m_mode == kAssignTotals) {
+    // choose the total's contributors.
+    if (m_mode == kAssignTotals) {
+        AssignKeyDown(key);
+        return;
+    }
+    if (is_dragging(m_mode)) {
         return;
     }
     ClearStatusMessage();
@@ -402,7 +406,11 @@ void DesignWindow::TabKey() {
 }
 
 void DesignWindow::OnChar(unsigned character) {
-    if (is_dragging(m_mode) || m_mode == kAssignTotals) {
+    if (m_mode == kAssignTotals) {
+        AssignChar(character);
+        return;
+    }
+    if (is_dragging(m_mode)) {
         return;
     }
     ClearStatusMessage();

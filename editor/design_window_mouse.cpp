@@ -609,11 +609,3 @@ void DesignWindow::LineDragTimer() {
     }
     ExtendSelectionTo(0, m_lineDragY);
 }
-
-// --- Seams of the assign-totals mode -------------------------------------------------------------
-// The assign-totals editing replaces these with its own handling of the mouse and the timer.
-
-void DesignWindow::OnAssignLButtonDown(int /*x*/, int /*y*/) {}
-void DesignWindow::OnAssignMouseMove(int /*x*/, int /*y*/, bool /*buttonDown*/) {}
-void DesignWindow::OnAssignLButtonUp(int /*x*/, int /*y*/) {}
-void DesignWindow::OnAssignTimer() {}

@@ -97,18 +97,6 @@ bool DesignWindow::IsKindAllowed(const Instr* /*line*/) const {
     return true;
 }
 
-void DesignWindow::BeginAssignTotal() {
-    // Seam: assign-totals mode comes with its own work; until then the window stays idle.
-}
-
-void DesignWindow::ExitAssignTotal() {
-    m_mode = kIdle;
-    if (m_frame != nullptr) {
-        m_frame->SetAssignTotalMode(false);
-    }
-    ClearStatusMessage();
-}
-
 void DesignWindow::AdoptHeaderFooterWindow(HeaderFooterWindow* window, bool footer) {
     (footer ? m_footerWindow : m_headerWindow) = window;
 }

@@ -229,7 +229,12 @@ TEST_F(DesignInsertTest, InsertedLinesGoAboveTheCurrentLine) {
         EXPECT_EQ(Pane(editortest::kLinePane),
                   std::to_string(at + 1) + " " + window->CurrentLine()->TypeWord());
         EXPECT_TRUE(window->IsModified());
-        EXPECT_EQ(window->GetMode(), DesignWindow::kIdle);
+        // A total with something above it to total begins assign-totals mode.
+        const bool assigning = c.kind == kTotal && c.amountAbove;
+        EXPECT_EQ(window->GetMode(), assigning ? DesignWindow::kAssignTotals : DesignWindow::kIdle);
+        if (assigning) {
+            window->ExitAssignTotal();
+        }
         if (c.message != nullptr) {
             ASSERT_EQ(m_boxes.asked().size(), boxes + 1);
             EXPECT_EQ(m_boxes.lastText(), c.message);
