@@ -35,6 +35,23 @@ bool is_amount_or_total(const Instr* line) {
     return line != nullptr && (line->Kind() == Instr::kAmount || line->Kind() == Instr::kTotal);
 }
 
+// The band's auto-scroll target goes 5 pixels past the mouse towards the first side that hides
+// what lies there; false when no side does.
+bool push_scroll_target(const DesignView& view, int x, int y, DesignWindow::Point& target) {
+    if (view.IsXHidden(x + kScrollReach)) {
+        target.x = x + kScrollReach;
+    } else if (view.IsXHidden(x - kScrollReach) || x - kScrollReach < 0) {
+        target.x = x - kScrollReach;
+    } else if (view.IsYHidden(y + kScrollReach)) {
+        target.y = y + kScrollReach;
+    } else if (view.IsYHidden(y - kScrollReach) || y - kScrollReach < 0) {
+        target.y = y - kScrollReach;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 TotalInstr* DesignWindow::CurrentTotal() const {
@@ -335,20 +352,7 @@ void DesignWindow::OnAssignMouseMove(int x, int y, bool buttonDown) {
     DrawAssignFeedback(m_bandCurrent.x, m_bandCurrent.y);
     m_bandCurrent = Point{x, y};
     m_autoScrollTarget = Point{x, y};
-    bool scroll = true;
-    if (m_view == nullptr) {
-        scroll = false;
-    } else if (m_view->IsXHidden(x + kScrollReach)) {
-        m_autoScrollTarget.x = x + kScrollReach;
-    } else if (m_view->IsXHidden(x - kScrollReach) || x - kScrollReach < 0) {
-        m_autoScrollTarget.x = x - kScrollReach;
-    } else if (m_view->IsYHidden(y + kScrollReach)) {
-        m_autoScrollTarget.y = y + kScrollReach;
-    } else if (m_view->IsYHidden(y - kScrollReach) || y - kScrollReach < 0) {
-        m_autoScrollTarget.y = y - kScrollReach;
-    } else {
-        scroll = false;
-    }
+    const bool scroll = m_view != nullptr && push_scroll_target(*m_view, x, y, m_autoScrollTarget);
     if (scroll) {
         StartAutoScroll();
     } else {

@@ -461,6 +461,7 @@ TEST_F(DesignAssign, AssignedLinksAreSavedAndReadBack) {
     ASSERT_NE(back, nullptr);
     const auto ids = [](const std::vector<std::unique_ptr<IOTotalIDClass>>& list) {
         std::vector<std::string> out;
+        out.reserve(list.size());
         for (const auto& id : list) {
             out.push_back(std::to_string(id->GetTotalInstructionID()) + "," +
                           std::to_string(id->GetTotalCellID()) + "," +
