@@ -21,6 +21,8 @@
 #include "editor/design_fonts.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
+#include "editor/expression_dlg.h"
+#include "editor/horizontal_total_dlg.h"
 #include "gl/gl_field_tables.h"
 #include "model/gl_field_codes.h"
 #include "model/io_column_def_class.h"
@@ -29,6 +31,7 @@
 #include "model/prefix_grp_collection.h"
 #include "platform/core/plugin_registry.h"
 #include "platform/core/text.h"
+#include "platform/grid/zere_string_mem_data_source.h"
 #include "platform/ui/font_choice_dlg.h"
 #include "platform/ui/kv_combo_box.h"
 #include "platform/ui/kv_list_box.h"
@@ -595,6 +598,48 @@ TEST_F(ColumnDialogTest, PreviousAndNextStoreTheColumnAndMoveTheCaret) {
     EXPECT_TRUE(window->IsModified());
 }
 
+// "E&xpression..." and "Tota&l..." change the column at once, and the change stays after Cancel.
+TEST_F(ColumnDialogTest, ExpressionAndTotalChangeTheColumnAtOnce) {
+    DesignBuilder design;
+    design.Column({{"ATITLE", 0, 2000}, {"ACRBAL", 2100, 1500}, {"ACRBAL", 3700, 1500}}).Blank();
+    DesignWindow* window = Show(design, "KIND", 0, 2);
+    ASSERT_NE(window, nullptr);
+    ColumnInstr* line = Line(window);
+    using ExprIds = ExpressionDlg::ExpressionIds;
+    Options(window, {[&](kvDialog& d) {
+                         Click(d, Id::kIdExpression);
+                         IOColumnDefClass& column = *line->Column(2);
+                         EXPECT_TRUE(column.IsExpressionColumn());
+                         EXPECT_EQ(column.GetExpressionName(), "Twice");
+                         EXPECT_EQ(column.GetExpression(window->GetGlm()), "\"ACRBAL\" * 2");
+                         EXPECT_EQ(d.GetDlgItemText(Id::kIdField), column.GetPrettyName(window->GetGlm()));
+                         EXPECT_TRUE(d.GetDlgItem(Id::kIdCurrency)->isEnabled());
+                         Click(d, Id::kIdTotal);
+                         EXPECT_TRUE(column.IsTotalColumn());
+                         ASSERT_EQ(column.m_horzTotals.size(), 1u);
+                         EXPECT_EQ(column.m_horzTotals[0].GetColumn(), 1);
+                         EXPECT_EQ(d.GetDlgItemText(Id::kIdField), column.GetPrettyName(window->GetGlm()));
+                         Click(d, IDCANCEL);
+                     },
+                     [&](kvDialog& d) {
+                         auto& expression = dynamic_cast<ExpressionDlg&>(d);
+                         d.SetDlgItemText(ExprIds::kIdName, "Twice");
+                         expression.ExpressionEdit()->setPlainText(QStringLiteral("\"Current balance\" * 2"));
+                         d.OnOK();
+                     },
+                     [&](kvDialog& d) {
+                         zereStringMemDataSource& source = *dynamic_cast<HorizontalTotalDlg&>(d).DataSource();
+                         ASSERT_EQ(source.TotalRows(false), 1);
+                         source.OnClickCell(0, HorizontalTotalDlg::kSignColumn);
+                         EXPECT_TRUE(source.OnChar('+'));
+                         source.OnEditText("+");
+                         source.OnMove(zereMove::NextCell);
+                         d.OnOK();
+                     }});
+    EXPECT_TRUE(line->Column(2)->IsTotalColumn());
+    EXPECT_TRUE(window->IsModified());
+}
+
 // A new column font asks whether to resize: Yes scales the width by the fonts' width ratio, No keeps
 // it, Cancel drops the font.
 TEST_F(ColumnDialogTest, AColumnFontAndItsResizeQuestion) {
@@ -639,12 +684,13 @@ TEST_F(ColumnDialogTest, AColumnFontAndItsResizeQuestion) {
 }
 
 // Deleting the only column asks; Yes puts a blank line in the column line's place, and the amount
-// lines it governed take the column line above. Through Instruction Options and through the line's
-// own Options, which a double click runs.
+// lines it governed take the column line above. Through Instruction Options, a double click on the
+// line and the line's own Options.
 TEST_F(ColumnDialogTest, DeletingTheOnlyColumnLeavesABlankLine) {
-    for (const bool fromMenu : {true, false}) {
+    enum class Path { kMenu, kDoubleClick, kOptions };
+    for (const Path path : {Path::kMenu, Path::kDoubleClick, Path::kOptions}) {
         for (const int answer : {IDNO, IDYES}) {
-            SCOPED_TRACE(std::string(fromMenu ? "menu " : "line ") + (answer == IDYES ? "yes" : "no"));
+            SCOPED_TRACE(std::to_string(static_cast<int>(path)) + (answer == IDYES ? " yes" : " no"));
             DesignBuilder design;
             design.Column({{"ATITLE", 0, 2000}, {"ACRBAL", 2100, 1500}})
                 .Amount({}, CellContributions(2))
@@ -663,11 +709,17 @@ TEST_F(ColumnDialogTest, DeletingTheOnlyColumnLeavesABlankLine) {
                         Click(d, IDCANCEL);
                     }
                 });
-                if (fromMenu) {
+                if (path == Path::kMenu) {
                     window->InstructionOptions();
+                } else if (path == Path::kDoubleClick) {
+                    const int y = window->CurrentLine()->GetTop() + 2;
+                    window->OnLButtonDown(10, y);
+                    window->OnLButtonUp(10, y);
+                    window->OnLButtonDblClk(10, y);
                 } else {
                     result = window->CurrentLine()->Options(window->GetView());
                 }
+                EXPECT_EQ(run.runs(), 1);
             }
             const platform::MessageBoxRequest& asked = m_boxes.asked().back();
             EXPECT_EQ(asked.text, kLastColumn);
@@ -685,7 +737,7 @@ TEST_F(ColumnDialogTest, DeletingTheOnlyColumnLeavesABlankLine) {
                 EXPECT_EQ(amount->GoverningColumn(), Line(window, 2));
                 EXPECT_FALSE(window->IsModified());
             }
-            if (!fromMenu) {
+            if (path == Path::kOptions) {
                 EXPECT_EQ(result, answer == IDYES ? 0 : 1);
             }
             Close(window);
