@@ -8,6 +8,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QCoreApplication>
 
@@ -16,6 +17,7 @@
 #include "editor/design_window.h"
 #include "editor/instr.h"
 #include "model/io_stmt_des.h"
+#include "model/io_total_id_class.h"
 #include "platform/ui/kv_app_frame.h"
 #include "tests/support/design_builder.h"
 #include "tests/support/ledger_builder.h"
@@ -27,6 +29,18 @@ namespace editortest {
 
 inline constexpr unsigned short kOpenTask = 1020;
 inline constexpr unsigned short kLinePane = 518;
+
+// The total assignments of a line or cell as "instruction,cell,subtract,percent" texts, in order.
+inline std::vector<std::string> TotalIdTexts(const std::vector<std::unique_ptr<IOTotalIDClass>>& list) {
+    std::vector<std::string> out;
+    out.reserve(list.size());
+    for (const auto& id : list) {
+        out.push_back(
+            std::to_string(id->GetTotalInstructionID()) + "," + std::to_string(id->GetTotalCellID()) + "," +
+            std::to_string(id->GetSubtractFromTotalFlag()) + "," + std::to_string(id->GetPercent()));
+    }
+    return out;
+}
 
 class EditorTest : public testing::Test {
 protected:

@@ -24,6 +24,7 @@
 
 namespace {
 
+using editortest::TotalIdTexts;
 using testsupport::CellContributions;
 using testsupport::DesignBuilder;
 
@@ -591,30 +592,19 @@ TEST_F(TotalLines, LinksAndFieldsAreSavedAndReadBack) {
     std::unique_ptr<IOStmtDes> back = IOStmtDes::ReadStmtDes("SAVED2", false, nullptr, false);
     ASSERT_NE(back, nullptr);
     ASSERT_EQ(back->m_body.size(), 7U);
-    const auto ids = [](const std::vector<std::unique_ptr<IOTotalIDClass>>& list) {
-        std::vector<std::string> out;
-        out.reserve(list.size());
-        for (const auto& id : list) {
-            out.push_back(std::to_string(id->GetTotalInstructionID()) + "," +
-                          std::to_string(id->GetTotalCellID()) + "," +
-                          std::to_string(id->GetSubtractFromTotalFlag()) + "," +
-                          std::to_string(id->GetPercent()));
-        }
-        return out;
-    };
     const auto& a = static_cast<const IOAmountInstrClass&>(*back->m_body[1]);
     const auto& b = static_cast<const IOAmountInstrClass&>(*back->m_body[2]);
     const auto& c = static_cast<const IOAmountInstrClass&>(*back->m_body[3]);
     const auto& t1 = static_cast<const IOTotalInstrClass&>(*back->m_body[4]);
     const auto& t2 = static_cast<const IOTotalInstrClass&>(*back->m_body[5]);
     using Ids = std::vector<std::string>;
-    EXPECT_EQ(ids(a.m_totalIDs), (Ids{"4,0,0,1.000000"}));
-    EXPECT_EQ(ids(b.m_totalIDs), (Ids{"4,0,1,1.000000"}));
-    EXPECT_TRUE(ids(c.m_totalIDs).empty());
+    EXPECT_EQ(TotalIdTexts(a.m_totalIDs), (Ids{"4,0,0,1.000000"}));
+    EXPECT_EQ(TotalIdTexts(b.m_totalIDs), (Ids{"4,0,1,1.000000"}));
+    EXPECT_TRUE(TotalIdTexts(c.m_totalIDs).empty());
     ASSERT_EQ(c.m_amountCells.size(), 3U);
-    EXPECT_EQ(ids(c.m_amountCells[1]->m_totalIDs), (Ids{"5,2,1,0.250000"}));
-    EXPECT_TRUE(ids(c.m_amountCells[2]->m_totalIDs).empty());
-    EXPECT_EQ(ids(t1.m_totalIDs), (Ids{"5,0,0,1.000000"}));
+    EXPECT_EQ(TotalIdTexts(c.m_amountCells[1]->m_totalIDs), (Ids{"5,2,1,0.250000"}));
+    EXPECT_TRUE(TotalIdTexts(c.m_amountCells[2]->m_totalIDs).empty());
+    EXPECT_EQ(TotalIdTexts(t1.m_totalIDs), (Ids{"5,0,0,1.000000"}));
     EXPECT_EQ(t2.GetTitle(), "All together");
     EXPECT_EQ(t2.GetTotalOffset(), 250);
     EXPECT_EQ(t2.GetAfterUnderlineFlag(), IOTotalInstrClass::DoubleUnderlineAfterTotal);
