@@ -115,14 +115,8 @@ ImageOptions::ImageOptions(QWidget* parent, ImageInstr* instr, DesignWindow* win
 
     main->addWidget(AddControl(kIdUnderlay, new QCheckBox(qs("Float &text over image"), this)));
 
-    QPushButton* ok = AddButton(IDOK, "&OK");
-    ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, "Cancel");
-    QPushButton* help = AddButton(IDHELP, "&Help");
-    main->addLayout(right_aligned_button_row(du, {ok, cancel, help}, QSize(50, 14), kGap));
+    main->addLayout(AddOkCancelHelpRow(du, "&OK", QSize(50, 14), kGap));
 
-    MapClicked(IDOK, [this] { OnOK(); });
-    MapClicked(IDCANCEL, [this] { OnCancel(); });
     MapClicked(kIdBrowse, [this] { OnBrowse(); });
     for (const int radio : {kIdLeft, kIdCentred, kIdRight}) {
         MapClicked(radio, [this] { UpdateControls(); });

@@ -1,7 +1,6 @@
 #include "editor/page_break_opts_dlg.h"
 
 #include <QCheckBox>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "editor/design_window.h"
@@ -25,13 +24,7 @@ PageBreakOptsDlg::PageBreakOptsDlg(QWidget* parent, DesignWindow* window, PageIn
     main->setSpacing(du.Y(kGap));
     main->addWidget(AddControl(kIdPrintFooter,
                                new QCheckBox(QString::fromLatin1("&Print footer before page break?"), this)));
-    QPushButton* ok = AddButton(IDOK, "&OK");
-    ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, "Cancel");
-    QPushButton* help = AddButton(IDHELP, "&Help");
-    main->addLayout(right_aligned_button_row(du, {ok, cancel, help}, QSize(50, 14), kGap));
-    MapClicked(IDOK, [this] { OnOK(); });
-    MapClicked(IDCANCEL, [this] { OnCancel(); });
+    main->addLayout(AddOkCancelHelpRow(du, "&OK", QSize(50, 14), kGap));
 }
 
 PageBreakOptsDlg::~PageBreakOptsDlg() = default;

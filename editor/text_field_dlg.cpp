@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidgetItem>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -129,14 +128,8 @@ TextFieldDlg::TextFieldDlg(QWidget* parent, IOTextChunkClass* chunk, bool header
     body->addLayout(side);
     main->addLayout(body, 1);
 
-    QPushButton* ok = AddButton(IDOK, "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, "Cancel");
-    QPushButton* help = AddButton(IDHELP, "&Help");
-    main->addLayout(right_aligned_button_row(du, {ok, cancel, help}, QSize(50, 14), kGap));
+    main->addLayout(AddOkCancelHelpRow(du, "OK", QSize(50, 14), kGap));
 
-    MapClicked(IDOK, [this] { OnOK(); });
-    MapClicked(IDCANCEL, [this] { OnCancel(); });
     MapClicked(kIdTextFields, [this] { OnFieldKindClicked(); });
     MapClicked(kIdAccumulators, [this] { OnFieldKindClicked(); });
     // Typing a number of decimals asks for units: currency is rounded to whole amounts.

@@ -99,14 +99,8 @@ TextOptionsDlg::TextOptionsDlg(QWidget* parent, DesignWindow* window, TextInstr*
     grid->setColumnStretch(3, 1);
     main->addWidget(justBox);
 
-    QPushButton* ok = AddButton(IDOK, "OK");
-    ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, "Cancel");
-    QPushButton* help = AddButton(IDHELP, "&Help");
-    main->addLayout(right_aligned_button_row(du, {ok, cancel, help}, QSize(50, 14), kGap));
+    main->addLayout(AddOkCancelHelpRow(du, "OK", QSize(50, 14), kGap));
 
-    MapClicked(IDOK, [this] { OnOK(); });
-    MapClicked(IDCANCEL, [this] { OnCancel(); });
     MapClicked(kIdFont, [this] { OnFont(); });
     MapClicked(kIdCentredAt, [this] { OnPositionRadio(kIdCentrePos); });
     MapClicked(kIdSpecific, [this] { OnPositionRadio(kIdSpecificPos); });

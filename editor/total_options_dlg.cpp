@@ -111,14 +111,8 @@ TotalOptDlg::TotalOptDlg(QWidget* parent, DesignWindow* window, TotalInstr* tota
     offsetRow->addWidget(AddButton(kIdTotalFont, "Tota&l font..."));
     main->addLayout(offsetRow);
 
-    QPushButton* ok = AddButton(IDOK, "&OK");
-    ok->setDefault(true);
-    QPushButton* cancel = AddButton(IDCANCEL, "Cancel");
-    QPushButton* help = AddButton(IDHELP, "&Help");
-    main->addLayout(right_aligned_button_row(du, {ok, cancel, help}, QSize(50, 14), kGap));
+    main->addLayout(AddOkCancelHelpRow(du, "&OK", QSize(50, 14), kGap));
 
-    MapClicked(IDOK, [this] { OnOK(); });
-    MapClicked(IDCANCEL, [this] { OnCancel(); });
     MapClicked(kIdTotalFont, [this] { OnTotalFont(); });
     MapClicked(kIdTitleFont, [this] { OnTitleFont(); });
     MapClicked(kIdTitleFont2, [this] { OnTitle2Font(); });

@@ -19,10 +19,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSize>
 
 #include "platform/core/app_context.h"
 #include "platform/core/command_log.h"
 #include "platform/core/text.h"
+#include "platform/ui/kv_dialog_unit.h"
 #include "platform/ui/kv_list_box.h"
 #include "platform/ui/qt_text.h"
 
@@ -550,6 +552,17 @@ QPushButton* kvDialog::AddButton(int id, const char* text) {
     auto* button = new QPushButton(QString::fromLatin1(text), this);
     button->setAutoDefault(false);
     return AddControl(id, button);
+}
+
+QHBoxLayout* kvDialog::AddOkCancelHelpRow(const kvDialogUnit& du, const char* okText, QSize buttonSize,
+                                          int gap) {
+    QPushButton* ok = AddButton(IDOK, okText);
+    ok->setDefault(true);
+    QPushButton* cancel = AddButton(IDCANCEL, "Cancel");
+    QPushButton* help = AddButton(IDHELP, "&Help");
+    MapClicked(IDOK, [this] { OnOK(); });
+    MapClicked(IDCANCEL, [this] { OnCancel(); });
+    return right_aligned_button_row(du, {ok, cancel, help}, buttonSize, gap);
 }
 
 void kvDialog::RegisterControl(int id, QWidget* control) {

@@ -10,9 +10,12 @@
 
 #include "platform/core/message_box.h"
 
+class QHBoxLayout;
 class QPushButton;
+class QSize;
 class QWidget;
 class kvDialog;
+class kvDialogUnit;
 
 // The Help button of the framework's dialogs (no help topics are installed: it is shown disabled).
 inline constexpr int IDHELP = 9;
@@ -160,6 +163,10 @@ protected:
     // A push button of the dialog under `id`. It is not made the default when it takes the focus:
     // Enter goes to the dialog's default button, as the framework's dialogs had it.
     QPushButton* AddButton(int id, const char* text);
+    // The right-aligned row of the default button `okText` (IDOK), "Cancel" (IDCANCEL) and "&Help"
+    // (IDHELP), each `buttonSize` dialog units and `gap` units apart; OK and Cancel reach OnOK and
+    // OnCancel. Answers the row for the caller's layout.
+    QHBoxLayout* AddOkCancelHelpRow(const kvDialogUnit& du, const char* okText, QSize buttonSize, int gap);
 
     // A button clicked by the user (mouse, Space, mnemonic).
     void MapClicked(int id, std::function<void()> handler);
