@@ -19,6 +19,7 @@
 #include "editor/column_instr.h"
 #include "editor/design_units.h"
 #include "editor/design_window.h"
+#include "editor/expression_dlg.h"
 #include "engine/expr_node.h"
 #include "engine/expression_evaluator.h"
 #include "gl/field_pickers.h"
@@ -446,9 +447,12 @@ void CellOverrideDlg::OnChangeField() {
     UpdateControls();
 }
 
-int CellOverrideDlg::RunExpressionDlg(std::string& /*expression*/, std::string& /*name*/,
-                                      short& /*calculationOption*/) {
-    return IDCANCEL;
+int CellOverrideDlg::RunExpressionDlg(std::string& expression, std::string& name, short& calculationOption) {
+    if (m_window == nullptr) {
+        return IDCANCEL;
+    }
+    ExpressionDlg dialog(this, *m_window, expression, name, calculationOption);
+    return dialog.DoModal();
 }
 
 void CellOverrideDlg::OnExpression() {

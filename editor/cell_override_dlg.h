@@ -94,11 +94,11 @@ public:
 
 protected:
     void DoDataExchange(kvDataExchange& dx) override;
-    // Runs Expression Setup on an expression, its name and calculation option (in and out: valid
-    // when the answer is IDOK).
-    virtual int RunExpressionDlg(std::string& expression, std::string& name, short& calculationOption);
 
 private:
+    // Runs Expression Setup on an expression, its name and calculation option (in and out: valid
+    // when the answer is IDOK).
+    int RunExpressionDlg(std::string& expression, std::string& name, short& calculationOption);
     IOAmountCellClass* Cell() const;
     const IOColumnDefClass* ColumnDef() const;
     const GlmDataFile* Glm() const;

@@ -31,10 +31,6 @@ constexpr int kScrollReach = 5;
 constexpr const char* kAssignPrompt = "Click on instructions to add; press Close when done.";
 constexpr const char* kOnlyAbove = "Only instructions preceeding a total may be included in the total.";
 
-bool is_amount_or_total(const Instr* line) {
-    return line != nullptr && (line->Kind() == Instr::kAmount || line->Kind() == Instr::kTotal);
-}
-
 // The band's auto-scroll target goes 5 pixels past the mouse towards the first side that hides
 // what lies there; false when no side does.
 bool push_scroll_target(const DesignView& view, int x, int y, DesignWindow::Point& target) {

@@ -70,10 +70,6 @@ void rebind_governed(Lines& lines, Lines::iterator from, ColumnInstr* column) {
     }
 }
 
-bool is_amount_or_total(const Instr* line) {
-    return line->Kind() == Instr::kAmount || line->Kind() == Instr::kTotal;
-}
-
 } // namespace
 
 // --- Inserting -----------------------------------------------------------------------------------

@@ -229,8 +229,7 @@ Instr* DesignWindow::FindAmountOrTotalAbove(int y) {
     const auto at = FindLineAtY(y).line;
     for (auto it = at; it != m_model->GetLines().begin();) {
         --it;
-        const int kind = (*it)->Kind();
-        if (kind == Instr::kAmount || kind == Instr::kTotal) {
+        if (is_amount_or_total(it->get())) {
             return it->get();
         }
     }

@@ -211,3 +211,7 @@ std::unique_ptr<Instr> clone_instr(const Instr* instr) {
     }
     return nullptr;
 }
+
+bool is_amount_or_total(const Instr* line) {
+    return line != nullptr && (line->Kind() == Instr::kAmount || line->Kind() == Instr::kTotal);
+}

@@ -93,6 +93,9 @@ protected:
     std::uint16_t m_number = 0; // the line number given at the last numbering
 };
 
+// Whether `line` is an amount or a total line: the kinds that contribute to totals.
+bool is_amount_or_total(const Instr* line);
+
 // A copy of a line of the same kind with a deep copy of its record; none for a kind outside the
 // seven. Used by the instruction clipboard.
 std::unique_ptr<Instr> clone_instr(const Instr* instr);

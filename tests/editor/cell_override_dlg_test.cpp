@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "editor/acct_range_grid.h"
@@ -16,6 +17,7 @@
 #include "editor/amount_instr.h"
 #include "editor/best_fit_list_box.h"
 #include "editor/column_field_dlg.h"
+#include "editor/expression_dlg.h"
 #include "gl/gl_field_tables.h"
 #include "model/accumulator.h"
 #include "model/accumulator_collection.h"
@@ -582,6 +584,108 @@ TEST_F(CellOverrideDlgTest, TurningOverridesOffResetsTheCell) {
     EXPECT_EQ(cell.GetTitle(), "");
     EXPECT_EQ(cell.GetIndent(), 0);
     EXPECT_EQ(m_overridesText, "Cell o&verrides...");
+}
+
+// --- Expressions -------------------------------------------------------------------------------
+
+// The Expression Setup script: `text` in its display form under `name`, answered OK.
+ModalRun::Script Express(const std::string& name, const std::string& text, int calculationRadio = 0) {
+    return [name, text, calculationRadio](kvDialog& d) {
+        auto& expression = dynamic_cast<ExpressionDlg&>(d);
+        d.SetDlgItemText(ExpressionDlg::kIdName, name);
+        expression.ExpressionEdit()->setPlainText(QString::fromLatin1(text.c_str()));
+        if (calculationRadio != 0) {
+            d.GetDlgItemAs<QAbstractButton>(calculationRadio)->click();
+        }
+        d.GetDlgItemAs<QAbstractButton>(IDOK)->click();
+        EXPECT_FALSE(d.IsRunning()) << "the expression is taken";
+    };
+}
+
+std::string LoneAccumulatorText(const char* what) {
+    return std::string("You have entered a cell override expression that contains only an accumulator.  ") +
+           "Because the expression is calculated once for each valid account in the account range for this " +
+           what +
+           ", the value printed will be the accumulator value times the number of valid accounts found.  " +
+           "\r\rIf you want the accumulator value to calculate only once, " +
+           "click [Change field] and select the accumulator instead of using an expression.  " +
+           "When an accumulator is used as a cell override, the account range is ignored.";
+}
+
+// An expression of one accumulator alone warns that it is counted once per account, naming the cell
+// when the cell has its own ranges and the instruction otherwise; any other expression does not.
+TEST_F(CellOverrideDlgTest, ALoneAccumulatorExpressionWarns) {
+    const struct {
+        const char* expression;
+        bool ownRanges;
+        std::string warning;
+    } cases[] = {
+        {"\"Net\"", true, LoneAccumulatorText("cell")},
+        {"\"Net\"", false, LoneAccumulatorText("instruction")},
+        {"\"Net\" * 2", true, ""},
+        {"\"Current balance\"", false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.expression) + (c.ownRanges ? " own ranges" : ""));
+        DesignBuilder design = Standard();
+        DesignWindow* window = OpenBuilt(design);
+        ASSERT_NE(window, nullptr);
+        testsupport::ScriptedMessageBox boxes;
+        boxes.allowUnscripted();
+        RunOverrides(window, kSummarizedLine,
+                     {[&](kvDialog& d) {
+                          Click(d, Dlg::kIdNextColumn);
+                          Click(d, Dlg::kIdOverrideField);
+                          if (c.ownRanges) {
+                              Click(d, Dlg::kIdOverrideRange);
+                          }
+                          Click(d, Dlg::kIdExpression);
+                          EXPECT_FALSE(Enabled(d, Dlg::kIdBudgetType));
+                          d.OnCancel();
+                      },
+                      Express("Only", c.expression)});
+        EXPECT_EQ(boxes.lastText(), c.warning);
+        if (!c.warning.empty()) {
+            EXPECT_EQ(boxes.asked().back().style & MB_ICONMASK, MB_ICONINFORMATION);
+        }
+        Close(window);
+    }
+}
+
+// Expression Setup answered OK puts the expression, its name and calculation option into the cell at
+// once: Cancel of Cell Override keeps them. Answered Cancel, it stores nothing.
+TEST_F(CellOverrideDlgTest, AnExpressionAnsweredOKIsStoredAtOnce) {
+    DesignBuilder design = Standard();
+    DesignWindow* window = OpenBuilt(design);
+    ASSERT_NE(window, nullptr);
+    RunOverrides(window, kSummarizedLine,
+                 {[&](kvDialog& d) {
+                      Click(d, Dlg::kIdNextColumn);
+                      Click(d, Dlg::kIdOverrideField);
+                      Click(d, Dlg::kIdExpression);
+                      EXPECT_EQ(d.GetDlgItemText(Dlg::kIdFieldText), "Current balance");
+                      d.OnCancel();
+                  },
+                  [](kvDialog& d) { d.OnCancel(); }});
+    EXPECT_EQ(CellOf(window, kSummarizedLine, 1).GetExpressionName(), "");
+    EXPECT_FALSE(window->IsModified());
+
+    RunOverrides(window, kSummarizedLine,
+                 {[&](kvDialog& d) {
+                      Click(d, Dlg::kIdNextColumn);
+                      Click(d, Dlg::kIdOverrideField);
+                      Click(d, Dlg::kIdExpression);
+                      EXPECT_EQ(d.GetDlgItemText(Dlg::kIdFieldText), "(Expr) Margin");
+                      EXPECT_EQ(Cells(d).GetFieldKind(), Dlg::kExpressionKind);
+                      d.OnCancel();
+                  },
+                  Express("Margin", "\"Current balance\" * 2", ExpressionDlg::kIdAddThenCalculate)});
+    const IOAmountCellClass& cell = CellOf(window, kSummarizedLine, 1);
+    EXPECT_EQ(cell.GetExpressionName(), "Margin");
+    EXPECT_EQ(cell.GetExpression(), "\"ACRBAL\" * 2");
+    EXPECT_EQ(cell.GetCalculationOpt(), kAddThenCalculate);
+    EXPECT_FALSE(cell.GetOverrideColumnField()) << "the check is stored by OK or a move only";
+    EXPECT_TRUE(window->IsModified());
 }
 
 // --- A round trip through the file -------------------------------------------------------------
