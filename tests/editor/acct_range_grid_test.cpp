@@ -18,6 +18,7 @@
 #include "platform/ui/kv_app_frame.h"
 #include "platform/ui/kv_dialog.h"
 #include "platform/ui/message_box_qt.h"
+#include "tests/support/grid_typing.h"
 #include "tests/support/ledger_builder.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/scripted_message_box.h"
@@ -82,15 +83,7 @@ protected:
 
     // Clicks a cell, types `text` over it and leaves it with Tab.
     zereMoveResult Enter(long row, int column, const std::string& text) {
-        source->OnClickCell(row, column);
-        std::string typed;
-        for (char c : text) {
-            if (source->OnChar(c)) {
-                typed += c;
-            }
-        }
-        source->OnEditText(typed);
-        return source->OnMove(zereMove::NextCell);
+        return testsupport::type_into_cell(*source, row, column, text);
     }
     std::string Cell(long row, int column) const { return source->CellValue(row, column); }
     std::string Pane() const { return frame->StatusBar()->GetPaneText(0); }

@@ -23,6 +23,7 @@
 #include "platform/ui/font_choice_dlg.h"
 #include "platform/ui/kv_combo_box.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/grid_typing.h"
 #include "tests/support/modal_run.h"
 
 namespace {
@@ -124,16 +125,7 @@ protected:
     static void Type(kvDialog& d, int id, const std::string& text) { d.SetDlgItemText(id, text); }
     // Clicks a grid cell, types `text` over it and leaves it with Tab.
     static void Enter(kvDialog& d, long row, int column, const std::string& text) {
-        zereStringMemDataSource* source = Dlg(d).Grid()->DataSource();
-        source->OnClickCell(row, column);
-        std::string typed;
-        for (char c : text) {
-            if (source->OnChar(c)) {
-                typed += c;
-            }
-        }
-        source->OnEditText(typed);
-        source->OnMove(zereMove::NextCell);
+        testsupport::type_into_cell(*Dlg(d).Grid()->DataSource(), row, column, text);
     }
     static void EnterRange(kvDialog& d, long row, const std::string& from, const std::string& to) {
         Enter(d, row, G::kFrom, from);

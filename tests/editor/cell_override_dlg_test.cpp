@@ -29,6 +29,7 @@
 #include "platform/grid/zere_string_mem_data_source.h"
 #include "platform/ui/kv_combo_box.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/grid_typing.h"
 #include "tests/support/modal_run.h"
 
 namespace {
@@ -136,16 +137,7 @@ protected:
     static kvComboBox& Box(kvDialog& d, int id) { return *d.GetDlgItemAs<kvComboBox>(id); }
     // Clicks a grid cell, types `text` over it and leaves it with Tab.
     static void Enter(kvDialog& d, long row, int column, const std::string& text) {
-        zereStringMemDataSource* source = Cells(d).Grid()->DataSource();
-        source->OnClickCell(row, column);
-        std::string typed;
-        for (char c : text) {
-            if (source->OnChar(c)) {
-                typed += c;
-            }
-        }
-        source->OnEditText(typed);
-        source->OnMove(zereMove::NextCell);
+        testsupport::type_into_cell(*Cells(d).Grid()->DataSource(), row, column, text);
     }
     static void EnterRange(kvDialog& d, long row, const std::string& from, const std::string& to) {
         Enter(d, row, G::kFrom, from);

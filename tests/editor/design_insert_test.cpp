@@ -29,6 +29,7 @@
 #include "platform/core/plugin_registry.h"
 #include "platform/grid/zere_string_mem_data_source.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/grid_typing.h"
 #include "tests/support/modal_run.h"
 
 namespace {
@@ -148,15 +149,7 @@ protected:
         zereStringMemDataSource* source = static_cast<AmountDlg&>(d).Grid()->DataSource();
         for (const auto& [column, text] :
              {std::pair{AcctRangeGrid::kFrom, from}, std::pair{AcctRangeGrid::kTo, to}}) {
-            source->OnClickCell(0, column);
-            std::string typed;
-            for (char c : text) {
-                if (source->OnChar(c)) {
-                    typed += c;
-                }
-            }
-            source->OnEditText(typed);
-            source->OnMove(zereMove::NextCell);
+            testsupport::type_into_cell(*source, 0, column, text);
         }
     }
 

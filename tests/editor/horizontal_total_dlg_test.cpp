@@ -22,6 +22,7 @@
 #include "platform/grid/zere_string_mem_data_source.h"
 #include "platform/ui/qt_text.h"
 #include "tests/editor/editor_fixture.h"
+#include "tests/support/grid_typing.h"
 #include "tests/support/modal_run.h"
 
 namespace {
@@ -85,15 +86,7 @@ protected:
     // Clicks the "+/-" cell of `row`, types `text` into it (each character through the key filter)
     // and leaves it with Tab; answers how the move went.
     static zereMoveResult Enter(zereStringMemDataSource& source, long row, const std::string& text) {
-        source.OnClickCell(row, kSign);
-        std::string typed;
-        for (const char c : text) {
-            if (source.OnChar(c)) {
-                typed += c;
-            }
-        }
-        source.OnEditText(typed);
-        return source.OnMove(zereMove::NextCell);
+        return testsupport::type_into_cell(source, row, kSign, text);
     }
 };
 
