@@ -206,21 +206,8 @@ void AmountInstr::Scale(double factor, DesignWindow& /*window*/) {
 // Drawing.
 
 void AmountInstr::SelectCellFont(DesignWindow& window, int cell) {
-    if (const IOFontClass* own = m_record ? m_record->GetFont() : nullptr) {
-        window.SelectFont(own);
-        return;
-    }
-    short number = window.DesignFontNumber();
-    const IOColumnDefClass* column = m_column ? m_column->Column(cell) : nullptr;
-    if (column != nullptr && column->GetColumnFontNum() != 0) {
-        number = column->GetColumnFontNum();
-    }
-    IOFontClass font;
-    font.SetFont(number);
-    if (m_record && !m_record->m_characteristics.IsNormal()) {
-        font.ModifyFont(m_record->m_characteristics);
-    }
-    window.SelectFont(&font);
+    select_cell_font(window, m_record ? m_record->GetFont() : nullptr, m_column, cell,
+                     m_record ? &m_record->m_characteristics : nullptr);
 }
 
 void AmountInstr::Draw(DesignWindow& window, int /*lineHeight*/) {

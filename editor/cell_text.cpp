@@ -1,5 +1,6 @@
 #include "editor/cell_text.h"
 
+#include "editor/column_instr.h"
 #include "editor/design_view.h"
 #include "editor/design_window.h"
 #include "model/column_types.h"
@@ -135,4 +136,23 @@ std::string cell_text(const CellTextSpec& spec, DesignWindow& window) {
         return format_percent_text(spec.add, spec.percent, spec.width, window);
     }
     return sample_amount_text(spec.width, spec.kind, window);
+}
+
+void select_cell_font(DesignWindow& window, const IOFontClass* own, const ColumnInstr* column, int cell,
+                      const FontCharacteristicsClass* characteristics) {
+    if (own != nullptr) {
+        window.SelectFont(own);
+        return;
+    }
+    short number = window.DesignFontNumber();
+    const IOColumnDefClass* def = column != nullptr ? column->Column(cell) : nullptr;
+    if (def != nullptr && def->GetColumnFontNum() != 0) {
+        number = def->GetColumnFontNum();
+    }
+    IOFontClass font;
+    font.SetFont(number);
+    if (characteristics != nullptr && !characteristics->IsNormal()) {
+        font.ModifyFont(*characteristics);
+    }
+    window.SelectFont(&font);
 }

@@ -4,7 +4,10 @@
 #include <string>
 #include <string_view>
 
+class ColumnInstr;
 class DesignWindow;
+class FontCharacteristicsClass;
+class IOFontClass;
 
 // The sample texts that amount and total lines show in their cells, measured in the font selected in
 // the window's view. Widths are thousandths of an inch. Every loop that grows a text stops as soon as
@@ -42,3 +45,9 @@ struct CellTextSpec {
 
 // A contribution gives format_percent_text, anything else sample_amount_text.
 std::string cell_text(const CellTextSpec& spec, DesignWindow& window);
+
+// Selects in the window the font a cell of an amount or total line is drawn in: the line's own font
+// `own` when it has one, else the font of column `cell` of `column` (the design's for a column
+// without one, or without a column) with the line's `characteristics`.
+void select_cell_font(DesignWindow& window, const IOFontClass* own, const ColumnInstr* column, int cell,
+                      const FontCharacteristicsClass* characteristics);

@@ -440,21 +440,8 @@ void TotalInstr::Scale(double factor, DesignWindow& /*window*/) {
 // Drawing.
 
 void TotalInstr::SelectCellFont(DesignWindow& window, int cell) {
-    if (const IOFontClass* own = m_record ? m_record->GetTotalFont() : nullptr) {
-        window.SelectFont(own);
-        return;
-    }
-    short number = window.DesignFontNumber();
-    const IOColumnDefClass* column = m_column ? m_column->Column(cell) : nullptr;
-    if (column != nullptr && column->GetColumnFontNum() != 0) {
-        number = column->GetColumnFontNum();
-    }
-    IOFontClass font;
-    font.SetFont(number);
-    if (m_record && !m_record->m_characteristics.IsNormal()) {
-        font.ModifyFont(m_record->m_characteristics);
-    }
-    window.SelectFont(&font);
+    select_cell_font(window, m_record ? m_record->GetTotalFont() : nullptr, m_column, cell,
+                     m_record ? &m_record->m_characteristics : nullptr);
 }
 
 void TotalInstr::Draw(DesignWindow& window, int lineHeight) {
